@@ -1,0 +1,67 @@
+#include "CliCommand.h"
+
+#include <QJsonArray>
+
+#include "core/shell/LanguageTable.h"
+
+namespace {
+
+class NewCommand : public CliCommand {
+public:
+    QString name() const override { return QStringLiteral("new"); }
+    QString usage() const override { return QStringLiteral("new NAME"); }
+    QString summary() const override { return QStringLiteral("create the project NAME under PROJECTS"); }
+
+    int run(CliContext &c) override
+    {
+        if (c.args.size() != 1) {
+            *c.err << "usage: cormander-cli " << usage() << Qt::endl;
+            return ExitUsage;
+        }
+        if (c.type == 2004) {
+            // This converter has no "New Configuration": its projects come from existing folders.
+            *c.err << "Converter type 2004 has no New Configuration." << Qt::endl;
+            return ExitRefused;
+        }
+        Workspace ws = c.workspace();
+        const Workspace::CreateResult result = ws.createProject(c.args.first());
+        if (result != Workspace::CreateResult::Created) {
+            *c.err << Lang::text(Workspace::messageIndex(result)) << Qt::endl;
+            return ExitRefused;
+        }
+        *c.out << ws.projectFolder() << "\n";
+        return ExitOk;
+    }
+};
+
+class ListCommand : public CliCommand {
+public:
+    QString name() const override { return QStringLiteral("list"); }
+    QString usage() const override { return QStringLiteral("list [--json]"); }
+    QString summary() const override { return QStringLiteral("the projects under PROJECTS, sorted by name"); }
+
+    int run(CliContext &c) override
+    {
+        const bool json = c.takeFlag(QStringLiteral("--json"));
+        if (!c.args.isEmpty()) {
+            *c.err << "usage: cormander-cli " << usage() << Qt::endl;
+            return ExitUsage;
+        }
+        const Workspace ws = c.workspace();
+        const QStringList projects = ws.listProjects();
+        if (json) {
+            QJsonObject o;
+            o["projects"] = QJsonArray::fromStringList(projects);
+            c.printJson(o);
+        } else {
+            for (const QString &p : projects)
+                *c.out << p << "\n";
+        }
+        return ExitOk;
+    }
+};
+
+} // namespace
+
+CORMANDER_CLI_COMMAND(NewCommand)
+CORMANDER_CLI_COMMAND(ListCommand)

@@ -1,0 +1,42 @@
+#include "core/shell/ProgramFolder.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QStandardPaths>
+
+namespace ProgramFolder {
+
+QString takeHomeArgument(QStringList &args)
+{
+    QString home;
+    for (int i = 0; i < args.size(); ++i) {
+        if (args.at(i) == QLatin1String("--home") && i + 1 < args.size()) {
+            home = args.at(i + 1);
+            args.remove(i, 2);
+            --i;
+        } else if (args.at(i).startsWith(QLatin1String("--home="))) {
+            home = args.at(i).mid(7);
+            args.removeAt(i);
+            --i;
+        }
+    }
+    return home;
+}
+
+QString resolve(const QString &homeArgument, const QString &executableDir)
+{
+    QString folder = homeArgument;
+    if (folder.isEmpty())
+        folder = qEnvironmentVariable("CORMANDER_HOME");
+    if (folder.isEmpty()) {
+        QFileInfo exe(executableDir);
+        if (!executableDir.isEmpty() && exe.isDir() && exe.isWritable())
+            folder = executableDir;
+    }
+    if (folder.isEmpty())
+        folder = QStandardPaths::writableLocation(QStandardPaths::AppDataLocation);
+    QDir().mkpath(folder);
+    return QDir::cleanPath(QDir(folder).absolutePath());
+}
+
+} // namespace ProgramFolder

@@ -1,0 +1,15 @@
+#pragma once
+#include <QString>
+#include <QStringList>
+
+// The program folder holds the settings file, the update job file and the MASTER,
+// PROJECTS and LANGUAGE folders. It is `--home DIR` or CORMANDER_HOME when given; else
+// the folder of the executable when it is writable; else the per-user data folder.
+namespace ProgramFolder {
+
+// Takes "--home DIR" / "--home=DIR" out of `args` when present.
+QString takeHomeArgument(QStringList &args);
+
+QString resolve(const QString &homeArgument, const QString &executableDir);
+
+} // namespace ProgramFolder

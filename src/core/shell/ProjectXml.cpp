@@ -1,0 +1,98 @@
+#include "core/shell/ProjectXml.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+
+namespace ProjectXml {
+
+QString existingPath(const QString &path)
+{
+    if (path.isEmpty())
+        return {};
+    QFileInfo info(path);
+    if (info.isFile())
+        return path;
+    const QDir dir = info.absoluteDir();
+    if (!dir.exists())
+        return {};
+    const QStringList entries = dir.entryList(QDir::Files | QDir::Hidden);
+    for (const QString &entry : entries) {
+        if (entry.compare(info.fileName(), Qt::CaseInsensitive) == 0)
+            return dir.filePath(entry);
+    }
+    return {};
+}
+
+ReadResult parse(const QByteArray &bytes)
+{
+    ReadResult result;
+    QString message;
+    int line = 0;
+    int column = 0;
+    if (!result.document.setContent(bytes, &message, &line, &column)) {
+        result.status = ReadResult::Unreadable;
+        result.error = QStringLiteral("line %1, column %2: %3").arg(line).arg(column).arg(message);
+        result.document.clear();
+        return result;
+    }
+    result.root = result.document.documentElement();
+    if (result.root.isNull()) {
+        result.status = ReadResult::Unreadable;
+        result.error = QStringLiteral("the document has no root element");
+        return result;
+    }
+    result.status = ReadResult::Ok;
+    return result;
+}
+
+ReadResult read(const QString &path)
+{
+    const QString actual = existingPath(path);
+    if (actual.isEmpty())
+        return {};
+    QFile file(actual);
+    if (!file.open(QIODevice::ReadOnly)) {
+        ReadResult result;
+        result.status = ReadResult::Unreadable;
+        result.error = file.errorString();
+        return result;
+    }
+    return parse(file.readAll());
+}
+
+QString childText(const QDomElement &parent, const QString &name, bool *found)
+{
+    const QDomElement e = parent.isNull() ? QDomElement() : parent.firstChildElement(name);
+    if (found)
+        *found = !e.isNull();
+    return e.isNull() ? QString() : e.text();
+}
+
+Writer::Writer()
+    : m_xml(&m_bytes)
+{
+    m_xml.setAutoFormatting(true);
+    m_xml.setAutoFormattingIndent(2);
+}
+
+QByteArray Writer::finish(const QString &swVersion)
+{
+    // Closes every element still open, so that the comment follows the root.
+    m_xml.writeEndDocument();
+    if (!swVersion.isEmpty()) {
+        // The version comes from the catalogue and holds no "--".
+        m_bytes.append("<!--" + swVersionComment(swVersion).toUtf8() + "-->\n");
+    }
+    // Without an XML declaration the auto-formatter still opens with a line break.
+    if (m_bytes.startsWith('\n'))
+        m_bytes.remove(0, 1);
+    return m_bytes;
+}
+
+QString swVersionComment(const QString &version)
+{
+    return QStringLiteral("SW_VERSION = ") + version;
+}
+
+} // namespace ProjectXml

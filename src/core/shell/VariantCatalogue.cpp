@@ -1,0 +1,338 @@
+#include "core/shell/VariantCatalogue.h"
+
+#include <QHash>
+#include <algorithm>
+
+namespace {
+
+struct Identity {
+    int type;
+    const char *softwareCode;   // nullptr: "CFG" + variant number
+    const char *description;    // before " - Converter"
+    const char *titleProtocol;
+    const char *firmware;
+};
+
+// Identity of every type; description texts all end in " - Converter".
+const Identity kIdentities[] = {
+    {0, nullptr, "PROFINET / CAN", "PROFINET / CAN", "1.115"},
+    {1, nullptr, "PROFINET / DeviceNet Master", "PROFINET / DeviceNet m", "1.102"},
+    {2, nullptr, "PROFINET / DeviceNet Slave", "PROFINET / DeviceNet s", "1.104"},
+    {3, nullptr, "PROFINET / PROFIBUS Slave", "PROFINET / PROFIBUS s", "1.205"},
+    {4, nullptr, "PROFINET / Modbus Master", "PROFINET / Modbus m", "1.817"},
+    {5, nullptr, "PROFINET / Modbus Slave", "PROFINET / Modbus s", "1.207"},
+    {6, nullptr, "PROFINET / J1939", "PROFINET / J1939", "1.209"},
+    {7, nullptr, "PROFINET / NMEA 2000", "PROFINET / NMEA 2000", "1.004"},
+    {8, nullptr, "PROFINET / CANopen", "PROFINET / CANopen", "1.512"},
+    {9, nullptr, "PROFINET / Serial", "PROFINET / Serial", "1.100"},
+    {10, nullptr, "PROFINET / M-Bus", "PROFINET / M-Bus", "1.310"},
+    {11, nullptr, "PROFINET / Modbus TCP Master", "PROFINET / Modbus TCP Master", "1.205"},
+    {12, nullptr, "PROFINET / Modbus TCP Slave", "PROFINET / Modbus TCP Slave", "1.301"},
+    {13, nullptr, "PROFINET / EtherNet/IP", "PROFINET / EtherNet/IP", "1.101"},
+    {14, nullptr, "PROFINET / J1939", "PROFINET / J1939", "1.100"},
+    {15, nullptr, "CAN / SNMP", "CAN / SNMP", "1.202"},
+    {16, nullptr, "Modbus Slave / SNMP", "Modbus Slave / SNMP", "1.103"},
+    {17, nullptr, "Modbus TCP Slave / SNMP", "Modbus TCP Slave / SNMP", "1.200"},
+    {18, nullptr, "Modbus Master / SNMP", "Modbus Master / SNMP", "1.700"},
+    {19, nullptr, "Modbus TCP Master / SNMP", "Modbus TCP Master / SNMP", "1.505"},
+    {20, nullptr, "PROFINET Slave / SNMP", "PROFINET Slave / SNMP", "1.200"},
+    {21, nullptr, "M-Bus Master / SNMP Agent", "M-Bus Master / SNMP Agent", "1.202"},
+    {22, nullptr, "DMX / PROFINET", "DMX / PROFINET", "1.002"},
+    {23, nullptr, "PROFIBUS slave / SNMP Agent", "PROFIBUS slave / SNMP Agent", "1.000"},
+    {24, nullptr, "PROFINET / CANopen", "PROFINET / CANopen", "1.000"},
+    {25, nullptr, "PROFINET / Modbus Master", "PROFINET / Modbus m", "1.003"},
+    {26, nullptr, "PROFINET / Modbus Slave", "PROFINET / Modbus s", "1.000"},
+    {27, nullptr, "PROFINET / CAN", "PROFINET / CAN", "1.000"},
+    {28, nullptr, "PROFINET / NMEA 2000", "PROFINET / NMEA 2000", "1.002"},
+    {29, nullptr, "DMX / PROFINET", "DMX / PROFINET", "1.000"},
+    {30, nullptr, "Modbus Master / SNMP Agent", "Modbus Master / SNMP Agent", "1.002"},
+    {31, nullptr, "Ethernet / PROFINET", "Ethernet / PROFINET", "1.005"},
+    {32, nullptr, "J1939 / SNMP Agent", "J1939 / SNMP Agent", "1.001"},
+    {33, nullptr, "CANopen / SNMP Agent", "CANopen / SNMP Agent", "1.001"},
+    {34, nullptr, "CAN / SNMP Agent", "CAN / SNMP Agent", "1.000"},
+    {35, nullptr, "SNMP Agent / EtherNet/IP Slave", "SNMP Agent / EtherNet/IP Slave", "1.000"},
+    {36, nullptr, "PROFINET / Serial", "PROFINET / Serial", "1.000"},
+    {37, nullptr, "Modbus Slave / SNMP Agent", "Modbus Slave / SNMP Agent", "1.000"},
+    {1018, "QRM-410 Desktop", "Modbus Master / SNMP", "Modbus Master / SNMP", "1.700"},
+    {2004, "PX-485PN-5191", "PROFINET / Modbus Master", "PROFINET / Modbus m", "1.817"},
+};
+
+QHash<int, VariantRecord> buildRecords()
+{
+    QHash<int, VariantRecord> records;
+    for (const Identity &id : kIdentities) {
+        VariantRecord r;
+        r.type = id.type;
+        r.variantNumber = id.type == 1018 ? 5190 : id.type == 2004 ? 5191 : 5100 + id.type;
+        const QString number = QString::number(r.variantNumber);
+        r.softwareCode = id.softwareCode ? QString::fromLatin1(id.softwareCode) : QStringLiteral("CFG") + number;
+        r.hardwareCode = QStringLiteral("GW") + number;
+        // Types 1018 and 2004 are sold under other brands and carry no document code.
+        // The document code of type 35 follows the pattern of every other type.
+        r.documentCode = (id.type == 1018 || id.type == 2004) ? QString() : QStringLiteral("DOC") + number;
+        r.description = QString::fromLatin1(id.description) + QStringLiteral(" - Converter");
+        r.titleProtocol = QString::fromLatin1(id.titleProtocol);
+        r.brand = id.type == 1018 ? QStringLiteral("Orvenal")
+                  : id.type == 2004 ? QStringLiteral("Telvaro Automation")
+                                    : QStringLiteral("Tornav");
+        r.firmwareVersion = QString::fromLatin1(id.firmware);
+        records.insert(r.type, r);
+    }
+    return records;
+}
+
+const QHash<int, VariantRecord> &records()
+{
+    static const QHash<int, VariantRecord> table = buildRecords();
+    return table;
+}
+
+bool oneOf(int type, std::initializer_list<int> types)
+{
+    return std::find(types.begin(), types.end(), type) != types.end();
+}
+
+const QList<StepInfo> kSteps = {
+    {Step::New, "Btn_New", 17, "New Configuration"},
+    {Step::Open, "Btn_Open", 18, "Open Configuration"},
+    {Step::SetCommunication, "Btn_Prm_Gen", 19, "Set Communication"},
+    {Step::UpdateDevice, "Btn_CreateBin", 20, "Update Device"},
+    {Step::ProfinetXml, "Btn_PROFINET_XML", 21, "PROFINET XML"},
+    {Step::CanRecFrame, "Btn_CAN_Rec_Frame", 22, "Receive Frames"},
+    {Step::CanSendFrame, "Btn_CAN_Send_Frame", 23, "Send Frames"},
+    {Step::CanRecInfo, "Btn_CAN_Rec_Info", 24, "Info Receive"},
+    {Step::CanSendInfo, "Btn_CAN_Send_Info", 25, "Info Send"},
+    {Step::DNetNet, "Btn_DNet_Net", 26, "DeviceNet Network"},
+    {Step::DNetOffset, "Btn_DNet_Offset", 27, "Define Offset"},
+    {Step::SetAccess, "Btn_ModM_SetAccess", 28, "Set Access"},
+    {Step::J1939Rec, "Btn_J1939_Rec_Frame", 29, "Receive Frames"},
+    {Step::J1939Send, "Btn_J1939_Send_Frame", 30, "Send Frames"},
+    {Step::NmeaRec, "Btn_NMEA_Rec_Frame", 31, "Receive NMEA"},
+    {Step::NmeaSend, "Btn_NMEA_Send_Frame", 32, "Send NMEA"},
+    {Step::SdoServer, "Btn_SDO_Server_CANopen", 33, "Set SDO Server"},
+    {Step::SdoClient, "Btn_SDO_Client_CANopen", 34, "Set SDO Client"},
+    {Step::PdoAccess, "Btn_PDO_CANopen", 35, "Set PDO Access"},
+    {Step::MBus, "Btn_MBus", 36, "M-Bus"},
+    {Step::ProfibusGsd, "Btn_PROFIBUS_GSD", 37, "PROFIBUS GSD"},
+    {Step::Eds, "Btn_CANopen_EDS", 899, "EDS File"},
+    {Step::DmxDefault, "Btn_DMX_Default", 940, "DMX Default Value"},
+    {Step::SnmpTrap, "Btn_SNMP_Trap", 961, "Set SNMP Access"},
+    {Step::SnmpMib, "Btn_SNMP_MIB", 962, "SNMP MIB"},
+    {Step::NodeGuard, "Btn_NodeGuard_CANopen", -1, "Set Node Guarding"},
+    {Step::ReStart, "Btn_ReStart_Devices_CANopen", -1, "ReStart Devices"},
+};
+
+} // namespace
+
+QString VariantRecord::title() const
+{
+    return brand + QStringLiteral(" - Cormander ") + softwareCode + QStringLiteral(" - ") + titleProtocol
+           + QLatin1Char(' ');
+}
+
+namespace VariantCatalogue {
+
+bool isValidType(int type)
+{
+    return records().contains(type);
+}
+
+QList<int> allTypes()
+{
+    QList<int> types;
+    for (const Identity &id : kIdentities)
+        types.append(id.type);
+    return types;
+}
+
+const VariantRecord &record(int type)
+{
+    static const VariantRecord none;
+    auto it = records().constFind(type);
+    return it == records().constEnd() ? none : *it;
+}
+
+bool inFamily(Family family, int t)
+{
+    switch (family) {
+    case Family::Can: return oneOf(t, {0, 27, 15, 34});
+    case Family::DeviceNetMaster: return t == 1;
+    case Family::SerialModbusMaster: return oneOf(t, {4, 25, 18, 30, 1018, 2004});
+    case Family::ModbusSlave: return oneOf(t, {5, 26, 16, 37});
+    case Family::J1939: return oneOf(t, {6, 14, 32});
+    case Family::Nmea2000: return oneOf(t, {7, 28});
+    case Family::CANopen: return oneOf(t, {8, 24, 33});
+    case Family::MBus: return oneOf(t, {10, 21});
+    case Family::ModbusTcpMaster: return oneOf(t, {11, 19});
+    case Family::ModbusTcpSlave: return oneOf(t, {12, 17});
+    case Family::EtherNetIP: return oneOf(t, {13, 35});
+    case Family::Dmx: return oneOf(t, {22, 29});
+    case Family::Snmp: return oneOf(t, {15, 16, 17, 18, 19, 21, 23, 30, 32, 33, 34, 35, 37, 1018});
+    }
+    return false;
+}
+
+const QList<StepInfo> &allSteps()
+{
+    return kSteps;
+}
+
+const StepInfo &stepInfo(Step step)
+{
+    for (const StepInfo &info : kSteps) {
+        if (info.step == step)
+            return info;
+    }
+    return kSteps.front();
+}
+
+QList<QList<Step>> stepRows(int t)
+{
+    using S = Step;
+    QList<QList<Step>> middle;  // rows 3 .. last-1
+    if (oneOf(t, {0, 27}))
+        middle = {{S::CanRecFrame, S::CanRecInfo}, {S::CanSendFrame, S::CanSendInfo}, {S::ProfinetXml}};
+    else if (t == 1)
+        middle = {{S::DNetNet, S::DNetOffset}, {S::ProfinetXml}};
+    else if (oneOf(t, {2, 5, 9, 12, 13, 26, 31, 36}))
+        middle = {{S::ProfinetXml}};
+    else if (t == 3)
+        middle = {{S::ProfinetXml, S::ProfibusGsd}};
+    else if (oneOf(t, {4, 11, 25}))
+        middle = {{S::SetAccess}, {S::ProfinetXml}};
+    else if (oneOf(t, {6, 14}))
+        middle = {{S::J1939Rec}, {S::J1939Send}, {S::ProfinetXml}};
+    else if (oneOf(t, {7, 28}))
+        middle = {{S::NmeaRec}, {S::NmeaSend}, {S::ProfinetXml}};
+    else if (t == 8)
+        middle = {{S::SdoServer}, {S::SdoClient}, {S::PdoAccess}, {S::NodeGuard}, {S::ReStart},
+                  {S::ProfinetXml, S::Eds}};
+    else if (t == 10)
+        middle = {{S::MBus}, {S::ProfinetXml}};
+    else if (oneOf(t, {15, 34}))
+        middle = {{S::CanRecFrame, S::CanRecInfo}, {S::CanSendFrame, S::CanSendInfo}, {S::SnmpTrap}, {S::SnmpMib}};
+    else if (oneOf(t, {16, 17, 35, 37}))
+        middle = {{S::SnmpTrap}, {S::SnmpMib}};
+    else if (oneOf(t, {18, 19, 30, 1018}))
+        middle = {{S::SetAccess}, {S::SnmpTrap}, {S::SnmpMib}};
+    else if (t == 20)
+        middle = {{S::SnmpTrap}, {S::ProfinetXml}, {S::SnmpMib}};
+    else if (t == 21)
+        middle = {{S::MBus}, {S::SnmpTrap}, {S::SnmpMib}};
+    else if (oneOf(t, {22, 29}))
+        middle = {{S::DmxDefault}, {S::ProfinetXml}};
+    else if (t == 23)
+        middle = {{S::ProfibusGsd}};
+    else if (t == 24)
+        middle = {{S::SdoServer}, {S::SdoClient}, {S::PdoAccess}, {S::ProfinetXml, S::Eds}};
+    else if (t == 32)
+        middle = {{S::J1939Rec}, {S::J1939Send}, {S::SnmpTrap}, {S::SnmpMib}};
+    else if (t == 33)
+        middle = {{S::SdoServer}, {S::SdoClient}, {S::PdoAccess}, {S::NodeGuard}, {S::ReStart},
+                  {S::SnmpTrap}, {S::SnmpMib, S::Eds}};
+    // 2004 has no middle rows.
+
+    QList<QList<Step>> rows;
+    // Type 2004 has no "New Configuration": its projects come from existing folders.
+    rows.append(t == 2004 ? QList<Step>{S::Open} : QList<Step>{S::New, S::Open});
+    rows.append({S::SetCommunication});
+    rows.append(middle);
+    rows.append({S::UpdateDevice});
+    return rows;
+}
+
+int webLinkRow(int type)
+{
+    if (type == 1018 || type == 2004)
+        return 0;
+    return int(stepRows(type).size());
+}
+
+QStringList tableFiles(int t)
+{
+    if (inFamily(Family::Can, t))
+        return {"CAN_Rec_Frames.xml", "CAN_Send_Frames.xml", "CAN_Rec_Info.xml", "CAN_Send_Info.xml"};
+    if (t == 1)
+        return {"DNETM_Net.xml", "DNETM_DefOff.xml"};
+    if (inFamily(Family::SerialModbusMaster, t))
+        return {"ModbusM_SetAccess.xml"};
+    if (inFamily(Family::J1939, t))
+        return {"J1939_Rec_Frames.xml", "J1939_Send_Frames.xml"};
+    if (inFamily(Family::Nmea2000, t))
+        return {"NMEA_Rec_Frames.xml", "NMEA_Send_Frames.xml"};
+    if (inFamily(Family::CANopen, t))
+        return {"SDO_Server_CANopen.xml", "SDO_Client_CANopen.xml", "PDO_CANopen.xml", "ReStart_CANopen.xml",
+                "NodeGuard.xml"};
+    if (inFamily(Family::MBus, t))
+        return {"M_Bus.xml"};
+    if (inFamily(Family::ModbusTcpMaster, t))
+        return {"ModbusTCPM_SetAccess.xml"};
+    if (inFamily(Family::Dmx, t))
+        return {"DMX_Default_Values.xml"};
+    return {};
+}
+
+QStringList projectFiles(int type)
+{
+    return QStringList{"ParGen.xml", "SNMP_Trap.xml"} + tableFiles(type);
+}
+
+SecondGroup secondGroup(int t)
+{
+    using G = SecondGroup;
+    if (oneOf(t, {0, 27, 15, 34})) return G::Can;
+    if (t == 1) return G::DeviceNetMaster;
+    if (t == 2) return G::DeviceNetSlave;
+    if (oneOf(t, {3, 23})) return G::ProfibusSlave;
+    if (oneOf(t, {4, 25, 18, 30, 1018})) return G::ModbusMaster;
+    if (t == 2004) return G::None;
+    if (oneOf(t, {5, 26, 16, 37})) return G::ModbusSlave;
+    if (oneOf(t, {6, 14, 32})) return G::J1939;
+    if (oneOf(t, {7, 28})) return G::Nmea2000;
+    if (oneOf(t, {8, 24, 33})) return G::CANopen;
+    if (oneOf(t, {9, 36})) return G::Serial;
+    if (oneOf(t, {10, 21})) return G::MBus;
+    if (oneOf(t, {11, 19})) return G::ModbusTcpMaster;
+    if (oneOf(t, {12, 17})) return G::ModbusTcpSlave;
+    if (oneOf(t, {13, 35})) return G::EtherNetIP;
+    if (t == 20) return G::Snmp;
+    if (oneOf(t, {22, 29})) return G::Dmx;
+    if (t == 31) return G::Ethernet;
+    return G::None;
+}
+
+QString secondGroupName(SecondGroup group)
+{
+    switch (group) {
+    case SecondGroup::None: return {};
+    case SecondGroup::Can: return QStringLiteral("CAN");
+    case SecondGroup::DeviceNetMaster: return QStringLiteral("DeviceNet Master");
+    case SecondGroup::DeviceNetSlave: return QStringLiteral("DeviceNet Slave");
+    case SecondGroup::ProfibusSlave: return QStringLiteral("PROFIBUS Slave");
+    case SecondGroup::ModbusMaster: return QStringLiteral("Modbus Master");
+    case SecondGroup::ModbusSlave: return QStringLiteral("Modbus Slave");
+    case SecondGroup::J1939: return QStringLiteral("J1939");
+    case SecondGroup::Nmea2000: return QStringLiteral("NMEA 2000");
+    case SecondGroup::CANopen: return QStringLiteral("CANopen");
+    case SecondGroup::Serial: return QStringLiteral("Serial");
+    case SecondGroup::MBus: return QStringLiteral("M-Bus");
+    case SecondGroup::ModbusTcpMaster: return QStringLiteral("Modbus TCP Master");
+    case SecondGroup::ModbusTcpSlave: return QStringLiteral("Modbus TCP Slave");
+    case SecondGroup::EtherNetIP: return QStringLiteral("EtherNet/IP");
+    case SecondGroup::Snmp: return QStringLiteral("SNMP");
+    case SecondGroup::Dmx: return QStringLiteral("DMX");
+    case SecondGroup::Ethernet: return QStringLiteral("Ethernet");
+    }
+    return {};
+}
+
+QStringList setCommunicationGroups(int type)
+{
+    QStringList groups{inFamily(Family::Snmp, type) ? QStringLiteral("SNMP") : QStringLiteral("PROFINET")};
+    const SecondGroup second = secondGroup(type);
+    if (second != SecondGroup::None)
+        groups.append(secondGroupName(second));
+    return groups;
+}
+
+} // namespace VariantCatalogue

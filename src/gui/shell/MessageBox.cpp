@@ -1,0 +1,63 @@
+#include "gui/shell/MessageBox.h"
+
+#include <QList>
+
+namespace {
+bool g_scripted = false;
+QList<QMessageBox::StandardButton> g_answers;
+QList<MessageBox::Shown> g_shown;
+
+QMessageBox::StandardButton show(QWidget *parent, QMessageBox::Icon icon, const QString &text,
+                                 QMessageBox::StandardButtons buttons)
+{
+    if (g_scripted) {
+        g_shown.append({icon, text});
+        if (buttons == QMessageBox::Ok)
+            return QMessageBox::Ok;
+        return g_answers.isEmpty() ? QMessageBox::Yes : g_answers.takeFirst();
+    }
+    QMessageBox box(icon, QString(), text, buttons, parent);
+    // Language texts and user texts are plain text, never markup.
+    box.setTextFormat(Qt::PlainText);
+    return QMessageBox::StandardButton(box.exec());
+}
+} // namespace
+
+namespace MessageBox {
+
+void error(QWidget *parent, const QString &text)
+{
+    show(parent, QMessageBox::Critical, text, QMessageBox::Ok);
+}
+
+QMessageBox::StandardButton ask(QWidget *parent, const QString &text, QMessageBox::StandardButtons buttons,
+                                QMessageBox::Icon icon)
+{
+    return show(parent, icon, text, buttons);
+}
+
+void information(QWidget *parent, const QString &text)
+{
+    show(parent, QMessageBox::Information, text, QMessageBox::Ok);
+}
+
+void setScripted(bool scripted)
+{
+    g_scripted = scripted;
+    g_answers.clear();
+    g_shown.clear();
+}
+
+void queueAnswer(QMessageBox::StandardButton answer)
+{
+    g_answers.append(answer);
+}
+
+QList<Shown> takeShown()
+{
+    QList<Shown> shown = g_shown;
+    g_shown.clear();
+    return shown;
+}
+
+} // namespace MessageBox

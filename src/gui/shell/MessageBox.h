@@ -1,0 +1,31 @@
+#pragma once
+#include <QMessageBox>
+#include <QString>
+#include <functional>
+
+class QWidget;
+
+// Every modal message box goes through here, so that window tests can script the
+// answers: a test sets the next answers and reads what was shown instead of clicking.
+namespace MessageBox {
+
+struct Shown {
+    QMessageBox::Icon icon;
+    QString text;
+};
+
+// Error box with one OK button.
+void error(QWidget *parent, const QString &text);
+// Warning or question box; returns the button pressed.
+QMessageBox::StandardButton ask(QWidget *parent, const QString &text,
+                                QMessageBox::StandardButtons buttons = QMessageBox::Yes | QMessageBox::No,
+                                QMessageBox::Icon icon = QMessageBox::Warning);
+void information(QWidget *parent, const QString &text);
+
+// Test seam: while scripted, boxes are not shown; `ask` returns the queued answers in turn
+// (Yes when none is queued) and every box is recorded.
+void setScripted(bool scripted);
+void queueAnswer(QMessageBox::StandardButton answer);
+QList<Shown> takeShown();
+
+} // namespace MessageBox

@@ -1,0 +1,106 @@
+#include <QDir>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include "support/TestSupport.h"
+
+using TestSupport::runCli;
+
+class TestCliFoundation : public QObject {
+    Q_OBJECT
+private slots:
+    void infoJsonType8()
+    {
+        QTemporaryDir home;
+        const auto r = runCli({"--home", home.path(), "--type", "8", "info", "--json"});
+        QCOMPARE(r.exitCode, 0);
+        const QJsonObject o = QJsonDocument::fromJson(r.out).object();
+        QCOMPARE(o["title"].toString(), QStringLiteral("Tornav - Cormander CFG5108 - PROFINET / CANopen "));
+        QCOMPARE(o["type"].toInt(), 8);
+        QCOMPARE(o["variantNumber"].toInt(), 5108);
+        QCOMPARE(o["softwareCode"].toString(), QStringLiteral("CFG5108"));
+        QCOMPARE(o["hardwareCode"].toString(), QStringLiteral("GW5108"));
+        QCOMPARE(o["documentCode"].toString(), QStringLiteral("DOC5108"));
+        QCOMPARE(o["brand"].toString(), QStringLiteral("Tornav"));
+        QCOMPARE(o["firmwareVersion"].toString(), QStringLiteral("1.512"));
+        QCOMPARE(o["webLinkRow"].toInt(), 9);
+        const QJsonArray steps = o["steps"].toArray();
+        QCOMPARE(steps.size(), 9);
+        const QList<QStringList> expected{{"New Configuration", "Open Configuration"},
+                                          {"Set Communication"},
+                                          {"Set SDO Server"},
+                                          {"Set SDO Client"},
+                                          {"Set PDO Access"},
+                                          {"Set Node Guarding"},
+                                          {"ReStart Devices"},
+                                          {"PROFINET XML", "EDS File"},
+                                          {"Update Device"}};
+        for (int i = 0; i < steps.size(); ++i) {
+            QStringList row;
+            for (const auto &v : steps.at(i).toArray())
+                row.append(v.toString());
+            QCOMPARE(row, expected.at(i));
+        }
+        QCOMPARE(o["projectFiles"].toArray().size(), 7);
+        QCOMPARE(o["setCommunicationGroups"].toArray().at(1).toString(), QStringLiteral("CANopen"));
+    }
+
+    void infoOtherTypes()
+    {
+        QTemporaryDir home;
+        auto r = runCli({"--home", home.path(), "--type", "2004", "info", "--json"});
+        QCOMPARE(r.exitCode, 0);
+        QJsonObject o = QJsonDocument::fromJson(r.out).object();
+        QCOMPARE(o["documentCode"].toString(), QString());
+        QCOMPARE(o["steps"].toArray().at(0).toArray().size(), 1);
+        QCOMPARE(o["webLinkRow"].toInt(), 0);
+        r = runCli({"--home", home.path(), "--type", "99", "info"});
+        QCOMPARE(r.exitCode, 2);
+        r = runCli({"--home", home.path(), "frobnicate"});
+        QCOMPARE(r.exitCode, 2);
+    }
+
+    void newAndList()
+    {
+        QTemporaryDir home;
+        auto r = runCli({"--home", home.path(), "new", "A"});
+        QCOMPARE(r.exitCode, 0);
+        QCOMPARE(QDir(home.filePath("PROJECTS/A")).entryList(QDir::AllEntries | QDir::NoDotAndDotDot),
+                 QStringList{"bin"});
+
+        const QList<QPair<QString, QByteArray>> refused{
+            {"../x", "Error! Name project is not valid"},
+            {"a/b", "Error! Name project is not valid"},
+            {"", "Error! Name Project is not valid"},
+            {"A", "Error! Name project is not valid because directory already exists"}};
+        for (const auto &[name, message] : refused) {
+            r = runCli({"--home", home.path(), "new", name});
+            QCOMPARE(r.exitCode, 1);
+            QCOMPARE(r.err.trimmed(), message);
+        }
+        QCOMPARE(QDir(home.filePath("PROJECTS")).entryList(QDir::AllEntries | QDir::NoDotAndDotDot),
+                 QStringList{"A"});
+        QVERIFY(!QFileInfo::exists(home.filePath("x")));
+
+        runCli({"--home", home.path(), "new", "B"});
+        r = runCli({"--home", home.path(), "list"});
+        QCOMPARE(r.exitCode, 0);
+        QCOMPARE(r.out, QByteArray("A\nB\n"));
+    }
+
+    void helpAndVersion()
+    {
+        auto r = runCli({"--help"});
+        QCOMPARE(r.exitCode, 0);
+        QVERIFY(r.out.contains("info [--json]"));
+        r = runCli({"--version"});
+        QCOMPARE(r.exitCode, 0);
+        QVERIFY(r.out.startsWith("cormander-cli "));
+    }
+};
+
+QTEST_GUILESS_MAIN(TestCliFoundation)
+#include "tst_cli_foundation.moc"

@@ -1,0 +1,61 @@
+#include "support/TestSupport.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QProcess>
+
+namespace TestSupport {
+
+QString sharedDir()
+{
+    return qEnvironmentVariable("CORMANDER_SHARED_DIR");
+}
+
+QString dataDir()
+{
+    return qEnvironmentVariable("CORMANDER_TEST_DATA");
+}
+
+QString binDir()
+{
+    return qEnvironmentVariable("CORMANDER_BIN_DIR");
+}
+
+CliResult runCli(const QStringList &args, int timeoutMs)
+{
+    CliResult result;
+    QProcess process;
+    process.start(binDir() + QStringLiteral("/src/cli/cormander-cli"), args);
+    if (!process.waitForStarted(10000))
+        return result;
+    process.closeWriteChannel();
+    if (!process.waitForFinished(timeoutMs)) {
+        process.kill();
+        process.waitForFinished();
+        return result;
+    }
+    result.exitCode = process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1;
+    result.out = process.readAllStandardOutput();
+    result.err = process.readAllStandardError();
+    return result;
+}
+
+QByteArray readFile(const QString &path)
+{
+    QFile f(path);
+    if (!f.open(QIODevice::ReadOnly))
+        return {};
+    return f.readAll();
+}
+
+bool writeFile(const QString &path, const QByteArray &bytes)
+{
+    QDir().mkpath(QFileInfo(path).absolutePath());
+    QFile f(path);
+    if (!f.open(QIODevice::WriteOnly | QIODevice::Truncate))
+        return false;
+    return f.write(bytes) == bytes.size();
+}
+
+} // namespace TestSupport
