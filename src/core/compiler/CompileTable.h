@@ -1,6 +1,6 @@
 #pragma once
-#include <QDomElement>
 #include <QList>
+#include <QXmlStreamAttributes>
 #include <QString>
 #include <optional>
 
@@ -13,7 +13,7 @@ public:
     // One row of a table file, with what a message about it needs to name.
     class Row {
     public:
-        Row(const QDomElement &element, const QString &where, int number);
+        Row(const QXmlStreamAttributes &attributes, const QString &where, int number);
 
         bool has(const QString &attribute) const;
         // The attribute by the shared integer rule, nullopt when missing or not converting.
@@ -30,7 +30,7 @@ public:
     private:
         bool fail(const QString &attribute, QString *error) const;
 
-        QDomElement m_element;
+        QXmlStreamAttributes m_attributes;
         QString m_where;
         int m_number;
     };
@@ -50,11 +50,16 @@ public:
 
 private:
     enum class Status { Missing, Unreadable, Ok };
-    QList<Row> rowsOf(const QDomElement &parent, const QString &where) const;
+    // A child element of the root, with the attributes of its own child elements.
+    struct Element {
+        QString name;
+        QXmlStreamAttributes attributes;
+        QList<QXmlStreamAttributes> children;
+    };
+    void parse(const QByteArray &bytes);
 
     Status m_status = Status::Missing;
     QString m_fileName;
     QString m_error;
-    QDomDocument m_document;
-    QDomElement m_root;
+    QList<Element> m_elements;
 };
