@@ -217,7 +217,8 @@ void TFSoftOptions::reload()
                                       .entryInfoList({QStringLiteral("*.lng")}, QDir::Files | QDir::CaseSensitive,
                                                      QDir::Name);
     for (const QFileInfo &entry : entries) {
-        if (entry.isWritable())
+        // A read-only file (no owner write permission) is left out.
+        if (entry.permission(QFile::WriteOwner))
             m_languages.append(entry.fileName());
     }
     m_languages.sort();
