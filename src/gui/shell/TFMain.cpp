@@ -13,6 +13,7 @@
 #include "core/shell/LanguageTable.h"
 #include "core/shell/ReleaseCheck.h"
 #include "gui/shell/Browser.h"
+#include "gui/shell/Caption.h"
 #include "gui/shell/ClickLabel.h"
 #include "gui/shell/MessageBox.h"
 #include "gui/shell/ShellPictures.h"
@@ -291,7 +292,8 @@ void TFMain::Set_Lang()
 {
     for (const StepInfo &info : VariantCatalogue::allSteps()) {
         QPushButton *button = m_buttons.value(info.step);
-        button->setText(info.captionIndex >= 0 ? Lang::text(info.captionIndex) : QString::fromLatin1(info.caption));
+        button->setText(plainCaption(info.captionIndex >= 0 ? Lang::text(info.captionIndex)
+                                                           : QString::fromLatin1(info.caption)));
     }
     for (int k = 0; k < m_stepLabels.size(); ++k)
         m_stepLabels.at(k)->setText(k < 8 ? Lang::text(k + 1) : QStringLiteral("Step %1").arg(k + 1));
@@ -300,7 +302,7 @@ void TFMain::Set_Lang()
     m_opz->setToolTip(Lang::text(13));
     m_close->setToolTip(Lang::text(14));
     m_updateLink->setText(Lang::text(16));
-    m_scanDecode->setText(Lang::text(972));
+    m_scanDecode->setText(plainCaption(Lang::text(972)));
     showActiveConfiguration();
 }
 

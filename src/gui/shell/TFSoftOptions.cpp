@@ -14,6 +14,7 @@
 #include "core/shell/ReleaseCheck.h"
 #include "core/shell/Workspace.h"
 #include "gui/shell/Browser.h"
+#include "gui/shell/Caption.h"
 #include "gui/shell/ClickLabel.h"
 #include "gui/shell/MessageBox.h"
 
@@ -191,19 +192,19 @@ void TFSoftOptions::setAdvancedFunctionsAction(std::function<void()> action)
 void TFSoftOptions::Set_Lang()
 {
     setWindowTitle(Lang::text(51));
-    m_pages->setTabText(LanguagePage, Lang::text(53));
-    m_pages->setTabText(ConnectionPage, Lang::text(54));
-    m_pages->setTabText(AdvancedPage, Lang::text(855));
+    m_pages->setTabText(LanguagePage, plainCaption(Lang::text(53)));
+    m_pages->setTabText(ConnectionPage, plainCaption(Lang::text(54)));
+    m_pages->setTabText(AdvancedPage, plainCaption(Lang::text(855)));
     m_pages->setTabText(SoftwarePage, QStringLiteral("Software Settings"));
     m_selLang->setText(Lang::text(55) + m_languageInUse);
-    m_prev->setText(Lang::text(58));
-    m_next->setText(Lang::text(59));
-    m_enCon->setText(Lang::text(60));
-    m_update->setText(Lang::text(61));
-    m_checkUpdate->setText(Lang::text(62));
-    m_ok->setText(Lang::text(63));
-    m_cancel->setText(Lang::text(64));
-    m_advanced->setText(Lang::text(856));
+    m_prev->setText(plainCaption(Lang::text(58)));
+    m_next->setText(plainCaption(Lang::text(59)));
+    m_enCon->setText(plainCaption(Lang::text(60)));
+    m_update->setText(plainCaption(Lang::text(61)));
+    m_checkUpdate->setText(plainCaption(Lang::text(62)));
+    m_ok->setText(plainCaption(Lang::text(63)));
+    m_cancel->setText(plainCaption(Lang::text(64)));
+    m_advanced->setText(plainCaption(Lang::text(856)));
     m_jump->setText(QStringLiteral("Jump into next field in the tables by pressing the Enter Key"));
     m_autoSize->setText(QStringLiteral("Enable Auto Size of Table Columns by Double Click"));
     m_checkLink->setText(Lang::text(m_updateAvailable ? 65 : 66));

@@ -328,6 +328,8 @@ private slots:
         TFMain w(type, home.path());
         w.show();
         QVERIFY(!button(w, "Btn_ScanDecode")->isEnabled());
+        // The "&" of the caption is shown, not taken as a keyboard accelerator.
+        QCOMPARE(button(w, "Btn_ScanDecode")->text(), QStringLiteral("Scan && Decode"));
         int code = -1;
         QString path;
         w.setScanDecodeAction([&](int c, const QString &p) {
