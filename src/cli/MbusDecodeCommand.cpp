@@ -38,7 +38,9 @@ public:
             return ExitRefused;
         }
         TSlave_MBus meter;
-        if (!MBusDecoder::decodeTelegram(frame, meter, MBusDecoder::Context::now())) {
+        // JSON carries numbers in the C locale; the plain text follows the user's locale.
+        const MBusDecoder::Context context = MBusDecoder::Context::now(json ? QLocale::c() : QLocale());
+        if (!MBusDecoder::decodeTelegram(frame, meter, context)) {
             *c.err << "Not a valid M-Bus long frame (68 L L 68 ... CS 16)." << Qt::endl;
             return ExitRefused;
         }
