@@ -13,6 +13,7 @@
 #include "core/compiler/BankWriter.h"
 #include "core/compiler/Compiler.h"
 #include "core/shell/AtomicFile.h"
+#include "core/editors/CanopenFiles.h"
 
 namespace {
 
@@ -119,6 +120,19 @@ int main(int argc, char *argv[])
         t.start();
         BankWriter::write(folder, r.files);
         writeMs.append(t.nsecsElapsed() / 1e6);
+    }
+    if (qEnvironmentVariableIsSet("BENCH_EDITOR_READERS")) {
+        QList<double> cpuMs;
+        for (int i = 0; i < runs; ++i) {
+            const double cpu = threadCpuMs();
+            CanopenFiles::readSdoServer(folder + "/SDO_Server_CANopen.xml");
+            CanopenFiles::readSdoClient(folder + "/SDO_Client_CANopen.xml");
+            CanopenFiles::readPdo(folder + "/PDO_CANopen.xml");
+            CanopenFiles::readNodeGuard(folder + "/NodeGuard.xml");
+            CanopenFiles::readReStart(folder + "/ReStart_CANopen.xml");
+            cpuMs.append(threadCpuMs() - cpu);
+        }
+        out << "editor readers of the five files, processor time: median " << median(cpuMs) << " ms\n";
     }
     out << "type 8, full tables, " << runs << " runs\n"
         << "compile (core only): median " << median(compileMs) << " ms, min "

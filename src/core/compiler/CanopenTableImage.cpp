@@ -2,6 +2,7 @@
 
 #include "core/compiler/CompileTable.h"
 #include "core/compiler/ImageBytes.h"
+#include "core/editors/CanopenFiles.h"
 
 namespace {
 
@@ -147,29 +148,34 @@ bool CanopenTableImage::readPdo(const CompileTable &file, const QString &section
 
 bool CanopenTableImage::read(const QString &projectFolder, QString *error)
 {
-    const CompileTable server = CompileTable::read(projectFolder, sdoServerFile());
+    // The compile reads only the attributes its records use, through a streaming parse: a
+    // full set of tables is a few hundred kilobytes and is read on every compile.
+    const TableFileSpec &serverSpec = CanopenFiles::sdoServerSpec();
+    const CompileTable server = CompileTable::read(projectFolder, serverSpec.fileName);
     if (server.unreadable()) {
         *error = server.error();
         return false;
     }
-    if (!readSdo(server, QStringLiteral("SDO_Read"), SdoServerRead, false, error)
-        || !readSdo(server, QStringLiteral("SDO_Write"), SdoServerWrite, false, error))
+    if (!readSdo(server, serverSpec.sections.at(0).element, SdoServerRead, false, error)
+        || !readSdo(server, serverSpec.sections.at(1).element, SdoServerWrite, false, error))
         return false;
 
-    const CompileTable client = CompileTable::read(projectFolder, sdoClientFile());
+    const TableFileSpec &clientSpec = CanopenFiles::sdoClientSpec();
+    const CompileTable client = CompileTable::read(projectFolder, clientSpec.fileName);
     if (client.unreadable()) {
         *error = client.error();
         return false;
     }
-    if (!readSdo(client, QStringLiteral("SDO_Read"), SdoClientRead, true, error)
-        || !readSdo(client, QStringLiteral("SDO_Write"), SdoClientWrite, true, error))
+    if (!readSdo(client, clientSpec.sections.at(0).element, SdoClientRead, true, error)
+        || !readSdo(client, clientSpec.sections.at(1).element, SdoClientWrite, true, error))
         return false;
 
-    const CompileTable pdo = CompileTable::read(projectFolder, pdoFile());
+    const TableFileSpec &pdoSpec = CanopenFiles::pdoSpec();
+    const CompileTable pdo = CompileTable::read(projectFolder, pdoSpec.fileName);
     if (pdo.unreadable()) {
         *error = pdo.error();
         return false;
     }
-    return readPdo(pdo, QStringLiteral("Receive_PDO"), ReceivePdo, error)
-        && readPdo(pdo, QStringLiteral("Transmit_PDO"), TransmitPdo, error);
+    return readPdo(pdo, pdoSpec.sections.at(0).element, ReceivePdo, error)
+        && readPdo(pdo, pdoSpec.sections.at(1).element, TransmitPdo, error);
 }

@@ -19,10 +19,6 @@ public:
     static constexpr int RecordSize = 32;
     static constexpr int ImageSize = 57344;
 
-    static QString sdoServerFile() { return QStringLiteral("SDO_Server_CANopen.xml"); }
-    static QString sdoClientFile() { return QStringLiteral("SDO_Client_CANopen.xml"); }
-    static QString pdoFile() { return QStringLiteral("PDO_CANopen.xml"); }
-
     static int capacity(Table table);       // 512, 512, 256, 256, 128, 128
     static int offset(Table table);         // offset of the table in the image
     // Bytes 0..11 zero, 12..27 0xFF, 28..31 zero.
@@ -32,7 +28,8 @@ public:
     // Every record empty, every count 0.
     void reset();
 
-    // Reads the SDO server, SDO client and PDO files of the project. A row whose required
+    // Reads the SDO server, SDO client and PDO files of the project (names, sections and
+    // attributes as the CANopen file models define them). A row whose required
     // attribute is missing or not an integer, or a file that does not parse, stops the
     // reading with a message naming the file, the row and the attribute.
     bool read(const QString &projectFolder, QString *error);

@@ -1,6 +1,7 @@
 #include "core/compiler/NodeGuardTable.h"
 
 #include "core/compiler/CompileTable.h"
+#include "core/editors/CanopenFiles.h"
 #include "core/compiler/ImageBytes.h"
 
 void NodeGuardTable::reset()
@@ -11,7 +12,7 @@ void NodeGuardTable::reset()
 
 bool NodeGuardTable::read(const QString &projectFolder, QString *error)
 {
-    const CompileTable file = CompileTable::read(projectFolder, fileName());
+    const CompileTable file = CompileTable::read(projectFolder, CanopenFiles::nodeGuardSpec().fileName);
     if (file.unreadable()) {
         *error = file.error();
         return false;

@@ -10,8 +10,6 @@ public:
     static constexpr int RowSize = 4;
     static constexpr int Size = Rows * RowSize;
 
-    static QString fileName() { return QStringLiteral("NodeGuard.xml"); }
-
     NodeGuardTable() { reset(); }
     void reset();
 

@@ -1,10 +1,11 @@
 #include "core/compiler/RestartBitmap.h"
 
 #include "core/compiler/CompileTable.h"
+#include "core/editors/CanopenFiles.h"
 
 bool RestartBitmap::read(const QString &projectFolder, QString *error)
 {
-    const CompileTable file = CompileTable::read(projectFolder, fileName());
+    const CompileTable file = CompileTable::read(projectFolder, CanopenFiles::reStartSpec().fileName);
     if (file.unreadable()) {
         *error = file.error();
         return false;

@@ -9,8 +9,6 @@ public:
     static constexpr int Bits = 128;
     static constexpr int Size = Bits / 8;
 
-    static QString fileName() { return QStringLiteral("ReStart_CANopen.xml"); }
-
     RestartBitmap() { reset(); }
     void reset() { m_bytes = QByteArray(Size, '\0'); }
 

@@ -8,6 +8,7 @@
 #include "core/compiler/CompileContext.h"
 #include "core/compiler/Compiler.h"
 #include "core/compiler/ImageBytes.h"
+#include "core/editors/CanopenFiles.h"
 #include "support/TestSupport.h"
 
 namespace {
@@ -535,6 +536,43 @@ private slots:
         QVERIFY(r.files.isEmpty());
         QVERIFY2(r.message.startsWith(message), qPrintable(r.message));
         QCOMPARE(QDir(folder + "/bin").entryList(QDir::Files), QStringList());
+    }
+
+    // What the table editors write is what the compile reads.
+    void filesWrittenByTheEditors()
+    {
+        QTemporaryDir dir;
+        const QString folder = project(dir, {});
+        SdoServerRow server{"0x2000", "1", "2", {"10", "11", "", ""}, "m"};
+        QVERIFY(CanopenFiles::writeSdoServer(folder + "/SDO_Server_CANopen.xml", {{}, {server}}, "1.512"));
+        SdoClientRow client{"9", "0x1018", "4", "4", "500", "Y", {"1", "2", "3", "4"}, "m"};
+        QVERIFY(CanopenFiles::writeSdoClient(folder + "/SDO_Client_CANopen.xml", {{}, {client}}, "1.512"));
+        PdoRow tx;
+        tx.cobId = "0x280";
+        tx.addId = "Y";
+        tx.dimension = "2";
+        tx.address = {"7", "8", "", "", "", "", "", ""};
+        tx.sendTime = "10";
+        tx.onChange = "Y";
+        tx.enableSync = "N";
+        QVERIFY(CanopenFiles::writePdo(folder + "/PDO_CANopen.xml", {{}, {tx}}, "1.512"));
+        QVERIFY(CanopenFiles::writeNodeGuard(folder + "/NodeGuard.xml", {{"3", "250", "2", "m"}}, "1.512"));
+        QList<ReStartRow> restart(127);
+        restart[126].enableReStart = "Y";
+        QVERIFY(CanopenFiles::writeReStart(folder + "/ReStart_CANopen.xml", restart, "1.512"));
+
+        const CompileResult r = Compiler::compile(8, folder);
+        QVERIFY2(r.ok, qPrintable(r.message));
+        const QByteArray image = fileOf(r, "bank2.bin");
+        QCOMPARE(image.mid(CanopenTableImage::offset(CanopenTableImage::SdoServerWrite), 32).toHex(),
+                 QByteArray("00000000" "0020" "01" "00" "00000000" "0000000000000000" "0a000b0000000000" "02" "01" "0000"));
+        QCOMPARE(image.mid(CanopenTableImage::offset(CanopenTableImage::SdoClientWrite), 32).toHex(),
+                 QByteArray("00000000" "1810" "04" "09" "f4010000" "0000000000000000" "0100020003000400" "04" "03" "0000"));
+        QCOMPARE(image.mid(CanopenTableImage::offset(CanopenTableImage::TransmitPdo), 32).toHex(),
+                 QByteArray("80020000" "0000" "00" "00" "0a000000" "0700080000000000" "0000000000000000" "02" "07" "0000"));
+        const QByteArray bank1 = fileOf(r, "bank1.bin");
+        QCOMPARE(bank1.mid(2048, 4).toHex(), QByteArray("fa000302"));
+        QCOMPARE(field(bank1, 552, 4), 0x40000000u); // row 127 is bit 6 of byte 15
     }
 
     void projectFilesInAnotherLetterCase()
