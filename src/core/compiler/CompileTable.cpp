@@ -1,28 +1,38 @@
 #include "core/compiler/CompileTable.h"
 
 #include <QFile>
-#include <QXmlStreamReader>
 
 #include "core/shell/IntegerRule.h"
 #include "core/shell/ProjectXml.h"
 
-CompileTable::Row::Row(const QXmlStreamAttributes &attributes, const QString &where, int number)
-    : m_attributes(attributes)
+CompileTable::Row::Row(std::shared_ptr<const TableXmlShape> shape, const TableXmlRecord &record, const QString &where,
+                       int number)
+    : m_shape(std::move(shape))
+    , m_record(record)
     , m_where(where)
     , m_number(number)
 {
 }
 
+std::optional<QString> CompileTable::Row::text(const QString &attribute) const
+{
+    const TableXmlAttribute *a = m_shape->find(m_record, attribute);
+    if (!a)
+        return std::nullopt;
+    // The shape outlives the returned text wherever it is used.
+    const QStringView v = m_shape->value(*a);
+    return QString::fromRawData(v.data(), v.size());
+}
+
 bool CompileTable::Row::has(const QString &attribute) const
 {
-    return m_attributes.hasAttribute(attribute);
+    return m_shape->find(m_record, attribute) != nullptr;
 }
 
 std::optional<qint32> CompileTable::Row::optInt(const QString &attribute) const
 {
-    if (!m_attributes.hasAttribute(attribute))
-        return std::nullopt;
-    return IntegerRule::toInt32(m_attributes.value(attribute).toString());
+    const auto t = text(attribute);
+    return t ? IntegerRule::toInt32(*t) : std::nullopt;
 }
 
 qint32 CompileTable::Row::intOr(const QString &attribute, qint32 def) const
@@ -33,13 +43,14 @@ qint32 CompileTable::Row::intOr(const QString &attribute, qint32 def) const
 bool CompileTable::Row::fail(const QString &attribute, QString *error) const
 {
     if (error) {
-        if (!m_attributes.hasAttribute(attribute))
+        const auto t = text(attribute);
+        if (!t)
             *error = QStringLiteral("%1, row %2: the attribute \"%3\" is missing.").arg(m_where).arg(m_number).arg(attribute);
         else
             *error = QStringLiteral("%1, row %2: the attribute \"%3\" is not an integer: \"%4\".")
                          .arg(m_where)
                          .arg(m_number)
-                         .arg(attribute, m_attributes.value(attribute).toString());
+                         .arg(attribute, QString(t->constData(), t->size()));
     }
     return false;
 }
@@ -55,9 +66,8 @@ bool CompileTable::Row::required(const QString &attribute, qint32 &value, QStrin
 
 bool CompileTable::Row::required64(const QString &attribute, qint64 &value, QString *error) const
 {
-    const auto v = m_attributes.hasAttribute(attribute)
-        ? IntegerRule::toInt64(m_attributes.value(attribute).toString())
-        : std::nullopt;
+    const auto t = text(attribute);
+    const auto v = t ? IntegerRule::toInt64(*t) : std::nullopt;
     if (!v)
         return fail(attribute, error);
     value = *v;
@@ -66,7 +76,8 @@ bool CompileTable::Row::required64(const QString &attribute, qint64 &value, QStr
 
 bool CompileTable::Row::yes(const QString &attribute) const
 {
-    return m_attributes.value(attribute) == QLatin1String("Y");
+    const auto t = text(attribute);
+    return t && *t == QLatin1String("Y");
 }
 
 CompileTable CompileTable::read(const QString &projectFolder, const QString &fileName)
@@ -82,45 +93,17 @@ CompileTable CompileTable::read(const QString &projectFolder, const QString &fil
         t.m_error = file.errorString();
         return t;
     }
-    t.parse(file.readAll());
-    return t;
-}
-
-// A streaming parse: the tables are read whole on every compile, and a full set of them
-// is a few hundred kilobytes, so no document tree is built.
-void CompileTable::parse(const QByteArray &bytes)
-{
-    QXmlStreamReader xml(bytes);
-    int depth = 0;
-    bool rootSeen = false;
-    while (!xml.atEnd()) {
-        switch (xml.readNext()) {
-        case QXmlStreamReader::StartElement:
-            ++depth;
-            if (depth == 1)
-                rootSeen = true;
-            else if (depth == 2)
-                m_elements.append({xml.name().toString(), xml.attributes(), {}});
-            else if (depth == 3)
-                m_elements.last().children.append(xml.attributes());
-            break;
-        case QXmlStreamReader::EndElement:
-            --depth;
-            break;
-        default:
-            break;
-        }
-    }
-    if (xml.hasError()) {
-        m_status = Status::Unreadable;
-        m_error = QStringLiteral("line %1, column %2: %3").arg(xml.lineNumber()).arg(xml.columnNumber()).arg(xml.errorString());
-        m_elements.clear();
-    } else if (!rootSeen) {
-        m_status = Status::Unreadable;
-        m_error = QStringLiteral("the document has no root element");
+    // The tables are read whole on every compile and a full set of them is a few hundred
+    // kilobytes, so no document tree is built.
+    auto shape = std::make_shared<TableXmlShape>(TableXml::read(file.readAll()));
+    if (shape->ok) {
+        t.m_status = Status::Ok;
+        t.m_shape = std::move(shape);
     } else {
-        m_status = Status::Ok;
+        t.m_status = Status::Unreadable;
+        t.m_error = shape->error;
     }
+    return t;
 }
 
 QString CompileTable::error() const
@@ -131,13 +114,15 @@ QString CompileTable::error() const
 QList<CompileTable::Row> CompileTable::section(const QString &section) const
 {
     QList<Row> rows;
-    for (const Element &e : m_elements) {
+    if (!m_shape)
+        return rows;
+    for (const TableXmlElement &e : m_shape->elements) {
         if (e.name != section)
             continue;
         const QString where = m_fileName + QStringLiteral(", section ") + section;
         rows.reserve(e.children.size());
         for (int i = 0; i < e.children.size(); ++i)
-            rows.append(Row(e.children.at(i), where, i + 1));
+            rows.append(Row(m_shape, e.children.at(i), where, i + 1));
         break; // the first element of that name, as a look-up by name finds it
     }
     return rows;
@@ -146,8 +131,10 @@ QList<CompileTable::Row> CompileTable::section(const QString &section) const
 QList<CompileTable::Row> CompileTable::rootRows() const
 {
     QList<Row> rows;
-    rows.reserve(m_elements.size());
-    for (int i = 0; i < m_elements.size(); ++i)
-        rows.append(Row(m_elements.at(i).attributes, m_fileName, i + 1));
+    if (!m_shape)
+        return rows;
+    rows.reserve(m_shape->elements.size());
+    for (int i = 0; i < m_shape->elements.size(); ++i)
+        rows.append(Row(m_shape, m_shape->elements.at(i).attributes, m_fileName, i + 1));
     return rows;
 }

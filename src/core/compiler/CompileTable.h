@@ -1,8 +1,10 @@
 #pragma once
 #include <QList>
-#include <QXmlStreamAttributes>
+#include <memory>
 #include <QString>
 #include <optional>
+
+#include "core/compiler/TableXml.h"
 
 // How the compiler reads a table file: the file is opened only if it exists; the section
 // element is found by name under the root and each of its child elements is one record, in
@@ -13,7 +15,8 @@ public:
     // One row of a table file, with what a message about it needs to name.
     class Row {
     public:
-        Row(const QXmlStreamAttributes &attributes, const QString &where, int number);
+        Row(std::shared_ptr<const TableXmlShape> shape, const TableXmlRecord &record, const QString &where,
+            int number);
 
         bool has(const QString &attribute) const;
         // The attribute by the shared integer rule, nullopt when missing or not converting.
@@ -29,8 +32,11 @@ public:
 
     private:
         bool fail(const QString &attribute, QString *error) const;
+        // The attribute's text without a copy; nullopt when the row has no such attribute.
+        std::optional<QString> text(const QString &attribute) const;
 
-        QXmlStreamAttributes m_attributes;
+        std::shared_ptr<const TableXmlShape> m_shape;
+        TableXmlRecord m_record;
         QString m_where;
         int m_number;
     };
@@ -50,16 +56,9 @@ public:
 
 private:
     enum class Status { Missing, Unreadable, Ok };
-    // A child element of the root, with the attributes of its own child elements.
-    struct Element {
-        QString name;
-        QXmlStreamAttributes attributes;
-        QList<QXmlStreamAttributes> children;
-    };
-    void parse(const QByteArray &bytes);
 
     Status m_status = Status::Missing;
     QString m_fileName;
     QString m_error;
-    QList<Element> m_elements;
+    std::shared_ptr<const TableXmlShape> m_shape;
 };
