@@ -8,9 +8,9 @@ namespace {
 
 constexpr int kCapacity[CanopenTableImage::TableCount] = {512, 512, 256, 256, 128, 128};
 
-const QString kAddress[8] = {QStringLiteral("Address_B1"), QStringLiteral("Address_B2"), QStringLiteral("Address_B3"),
-                             QStringLiteral("Address_B4"), QStringLiteral("Address_B5"), QStringLiteral("Address_B6"),
-                             QStringLiteral("Address_B7"), QStringLiteral("Address_B8")};
+const QLatin1StringView kAddress[8] = {QLatin1StringView("Address_B1"), QLatin1StringView("Address_B2"), QLatin1StringView("Address_B3"),
+                             QLatin1StringView("Address_B4"), QLatin1StringView("Address_B5"), QLatin1StringView("Address_B6"),
+                             QLatin1StringView("Address_B7"), QLatin1StringView("Address_B8")};
 
 } // namespace
 
@@ -69,13 +69,13 @@ bool CanopenTableImage::readSdo(const CompileTable &file, const QString &section
             break; // rows beyond the table's capacity are ignored
         QByteArray r(RecordSize, '\0');
         qint32 deviceId = 0, index = 0, subIndex = 0, nByte = 0, pollTime = 0;
-        if (client && !row.required(QStringLiteral("Device_ID"), deviceId, error))
+        if (client && !row.required(QLatin1StringView("Device_ID"), deviceId, error))
             return false;
-        if (!row.required(QStringLiteral("Index"), index, error)
-            || !row.required(QStringLiteral("SubIndex"), subIndex, error)
-            || !row.required(QStringLiteral("NByte"), nByte, error))
+        if (!row.required(QLatin1StringView("Index"), index, error)
+            || !row.required(QLatin1StringView("SubIndex"), subIndex, error)
+            || !row.required(QLatin1StringView("NByte"), nByte, error))
             return false;
-        if (client && !row.required(QStringLiteral("Poll_Time"), pollTime, error))
+        if (client && !row.required(QLatin1StringView("Poll_Time"), pollTime, error))
             return false;
         // The slot of byte 2 is used from two bytes on, those of bytes 3 and 4 from four on.
         const int usedSlots = nByte >= 4 ? 4 : nByte >= 2 ? 2 : 1;
@@ -93,7 +93,7 @@ bool CanopenTableImage::readSdo(const CompileTable &file, const QString &section
         }
         ImageBytes::put8(r, 28, quint32(nByte));
         quint32 mode = write ? 1 : 0;
-        if (client && write && row.yes(QStringLiteral("On_Change")))
+        if (client && write && row.yes(QLatin1StringView("On_Change")))
             mode = 3;
         ImageBytes::put8(r, 29, mode);
         append(table, r);
@@ -111,9 +111,9 @@ bool CanopenTableImage::readPdo(const CompileTable &file, const QString &section
         QByteArray r(RecordSize, '\0');
         qint64 cobId = 0;
         qint32 time = 0, dimension = 0;
-        if (!row.required64(QStringLiteral("COB-ID"), cobId, error))
+        if (!row.required64(QLatin1StringView("COB-ID"), cobId, error))
             return false;
-        if (!row.required(QStringLiteral("Dimension"), dimension, error))
+        if (!row.required(QLatin1StringView("Dimension"), dimension, error))
             return false;
         const int usedSlots = qBound(1, dimension, 8);
         for (int k = 0; k < usedSlots; ++k) {
@@ -122,19 +122,19 @@ bool CanopenTableImage::readPdo(const CompileTable &file, const QString &section
                 return false;
             ImageBytes::put16(r, 12 + 2 * k, quint32(address));
         }
-        if (!row.required(transmit ? QStringLiteral("Send_Time") : QStringLiteral("TimeOut"), time, error))
+        if (!row.required(transmit ? QLatin1StringView("Send_Time") : QLatin1StringView("TimeOut"), time, error))
             return false;
 
         quint32 mode = 0;
         quint32 atEight = quint32(time);
         if (transmit) {
-            mode = row.yes(QStringLiteral("On_Change")) ? 3 : 1;
-            if (row.yes(QStringLiteral("EnableSync"))) {
+            mode = row.yes(QLatin1StringView("On_Change")) ? 3 : 1;
+            if (row.yes(QLatin1StringView("EnableSync"))) {
                 mode = 9;
-                atEight = quint32(row.intOr(QStringLiteral("NumSync"), 0));
+                atEight = quint32(row.intOr(QLatin1StringView("NumSync"), 0));
             }
         }
-        if (row.yes(QStringLiteral("ADD_ID")))
+        if (row.yes(QLatin1StringView("ADD_ID")))
             mode += 4;
 
         ImageBytes::put32(r, 0, quint32(quint64(cobId) & 0xFFFFFFFFu));

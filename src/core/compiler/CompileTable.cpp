@@ -14,48 +14,67 @@ CompileTable::Row::Row(std::shared_ptr<const TableXmlShape> shape, const TableXm
 {
 }
 
-std::optional<QString> CompileTable::Row::text(const QString &attribute) const
+const TableXmlAttribute *CompileTable::Row::find(QLatin1StringView attribute) const
 {
-    const TableXmlAttribute *a = m_shape->find(m_record, attribute);
-    if (!a)
-        return std::nullopt;
-    // The shape outlives the returned text wherever it is used.
-    const QStringView v = m_shape->value(*a);
-    return QString::fromRawData(v.data(), v.size());
+    return m_shape->find(m_record, attribute);
 }
 
-bool CompileTable::Row::has(const QString &attribute) const
+bool CompileTable::Row::has(QLatin1StringView attribute) const
 {
-    return m_shape->find(m_record, attribute) != nullptr;
+    return find(attribute) != nullptr;
 }
 
-std::optional<qint32> CompileTable::Row::optInt(const QString &attribute) const
+// The integer rule on a value without a heap copy for the usual short ASCII values.
+template <typename T>
+static std::optional<T> convert(QByteArrayView value)
 {
-    const auto t = text(attribute);
-    return t ? IntegerRule::toInt32(*t) : std::nullopt;
+    auto rule = [](const QString &text) {
+        if constexpr (sizeof(T) == 4)
+            return IntegerRule::toInt32(text);
+        else
+            return IntegerRule::toInt64(text);
+    };
+    QChar buffer[64];
+    if (value.size() <= 64) {
+        bool ascii = true;
+        for (qsizetype i = 0; i < value.size(); ++i) {
+            const uchar c = uchar(value.at(i));
+            ascii = ascii && c < 0x80;
+            buffer[i] = QChar(c);
+        }
+        if (ascii)
+            return rule(QString::fromRawData(buffer, value.size()));
+    }
+    return rule(QString::fromUtf8(value));
 }
 
-qint32 CompileTable::Row::intOr(const QString &attribute, qint32 def) const
+std::optional<qint32> CompileTable::Row::optInt(QLatin1StringView attribute) const
+{
+    const TableXmlAttribute *a = find(attribute);
+    return a ? convert<qint32>(m_shape->value(*a)) : std::nullopt;
+}
+
+qint32 CompileTable::Row::intOr(QLatin1StringView attribute, qint32 def) const
 {
     return optInt(attribute).value_or(def);
 }
 
-bool CompileTable::Row::fail(const QString &attribute, QString *error) const
+bool CompileTable::Row::fail(QLatin1StringView attribute, QString *error) const
 {
     if (error) {
-        const auto t = text(attribute);
-        if (!t)
+        const TableXmlAttribute *a = find(attribute);
+        if (!a)
             *error = QStringLiteral("%1, row %2: the attribute \"%3\" is missing.").arg(m_where).arg(m_number).arg(attribute);
         else
             *error = QStringLiteral("%1, row %2: the attribute \"%3\" is not an integer: \"%4\".")
                          .arg(m_where)
                          .arg(m_number)
-                         .arg(attribute, QString(t->constData(), t->size()));
+                         .arg(attribute, QString::fromUtf8(m_shape->value(*a)));
     }
     return false;
 }
 
-bool CompileTable::Row::required(const QString &attribute, qint32 &value, QString *error) const
+bool CompileTable::Row::required(QLatin1StringView attribute, qint32 &value, QString *error) const
 {
     const auto v = optInt(attribute);
     if (!v)
@@ -64,20 +83,20 @@ bool CompileTable::Row::required(const QString &attribute, qint32 &value, QStrin
     return true;
 }
 
-bool CompileTable::Row::required64(const QString &attribute, qint64 &value, QString *error) const
+bool CompileTable::Row::required64(QLatin1StringView attribute, qint64 &value, QString *error) const
 {
-    const auto t = text(attribute);
-    const auto v = t ? IntegerRule::toInt64(*t) : std::nullopt;
+    const TableXmlAttribute *a = find(attribute);
+    const auto v = a ? convert<qint64>(m_shape->value(*a)) : std::nullopt;
     if (!v)
         return fail(attribute, error);
     value = *v;
     return true;
 }
 
-bool CompileTable::Row::yes(const QString &attribute) const
+bool CompileTable::Row::yes(QLatin1StringView attribute) const
 {
-    const auto t = text(attribute);
-    return t && *t == QLatin1String("Y");
+    const TableXmlAttribute *a = find(attribute);
+    return a && m_shape->value(*a) == QByteArrayView("Y");
 }
 
 CompileTable CompileTable::read(const QString &projectFolder, const QString &fileName)

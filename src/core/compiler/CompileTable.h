@@ -1,4 +1,5 @@
 #pragma once
+#include <QLatin1StringView>
 #include <QList>
 #include <memory>
 #include <QString>
@@ -18,22 +19,22 @@ public:
         Row(std::shared_ptr<const TableXmlShape> shape, const TableXmlRecord &record, const QString &where,
             int number);
 
-        bool has(const QString &attribute) const;
+        bool has(QLatin1StringView attribute) const;
+        // Attribute names are plain ASCII literals.
         // The attribute by the shared integer rule, nullopt when missing or not converting.
-        std::optional<qint32> optInt(const QString &attribute) const;
+        std::optional<qint32> optInt(QLatin1StringView attribute) const;
         // The value, or `def` when missing or not converting.
-        qint32 intOr(const QString &attribute, qint32 def) const;
+        qint32 intOr(QLatin1StringView attribute, qint32 def) const;
         // A required attribute: false and `error` naming file, section, row and attribute
         // when it is missing or not an integer.
-        bool required(const QString &attribute, qint32 &value, QString *error) const;
+        bool required(QLatin1StringView attribute, qint32 &value, QString *error) const;
         // The 64-bit rule for 32-bit unsigned fields; the caller keeps the low 32 bits.
-        bool required64(const QString &attribute, qint64 &value, QString *error) const;
-        bool yes(const QString &attribute) const;
+        bool required64(QLatin1StringView attribute, qint64 &value, QString *error) const;
+        bool yes(QLatin1StringView attribute) const;
 
     private:
-        bool fail(const QString &attribute, QString *error) const;
-        // The attribute's text without a copy; nullopt when the row has no such attribute.
-        std::optional<QString> text(const QString &attribute) const;
+        bool fail(QLatin1StringView attribute, QString *error) const;
+        const TableXmlAttribute *find(QLatin1StringView attribute) const;
 
         std::shared_ptr<const TableXmlShape> m_shape;
         TableXmlRecord m_record;

@@ -21,9 +21,9 @@ bool NodeGuardTable::read(const QString &projectFolder, QString *error)
         if (m_count >= Rows)
             break;
         const int at = m_count * RowSize;
-        ImageBytes::put16(m_bytes, at, quint32(row.intOr(QStringLiteral("GuardTime"), 0)));
-        ImageBytes::put8(m_bytes, at + 2, quint32(row.intOr(QStringLiteral("NodeID"), 0)));
-        ImageBytes::put8(m_bytes, at + 3, quint32(row.intOr(QStringLiteral("LifeTimeFactor"), 0)));
+        ImageBytes::put16(m_bytes, at, quint32(row.intOr(QLatin1StringView("GuardTime"), 0)));
+        ImageBytes::put8(m_bytes, at + 2, quint32(row.intOr(QLatin1StringView("NodeID"), 0)));
+        ImageBytes::put8(m_bytes, at + 3, quint32(row.intOr(QLatin1StringView("LifeTimeFactor"), 0)));
         ++m_count;
     }
     return true;

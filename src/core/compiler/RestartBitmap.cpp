@@ -12,7 +12,7 @@ bool RestartBitmap::read(const QString &projectFolder, QString *error)
     }
     const QList<CompileTable::Row> rows = file.rootRows();
     for (int i = 0; i < rows.size() && i < Bits; ++i) {
-        if (rows.at(i).yes(QStringLiteral("Enable_ReStart")))
+        if (rows.at(i).yes(QLatin1StringView("Enable_ReStart")))
             m_bytes[i / 8] = char(quint8(m_bytes.at(i / 8)) | (1u << (i % 8)));
     }
     return true;

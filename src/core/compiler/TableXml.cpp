@@ -1,13 +1,16 @@
 #include "core/compiler/TableXml.h"
 
 #include <QXmlStreamReader>
+#include <cstring>
 #include <string_view>
 
-const TableXmlAttribute *TableXmlShape::find(const TableXmlRecord &record, QStringView attribute) const
+const TableXmlAttribute *TableXmlShape::find(const TableXmlRecord &record, QLatin1StringView attribute) const
 {
+    const qsizetype n = attribute.size();
+    const char *base = text.constData();
     for (qsizetype i = record.first; i < record.first + record.count; ++i) {
         const TableXmlAttribute &a = pool.at(i);
-        if (name(a) == attribute)
+        if (a.nameLength == n && std::memcmp(base + a.nameAt, attribute.data(), size_t(n)) == 0)
             return &a;
     }
     return nullptr;
@@ -22,12 +25,14 @@ TableXmlRecord keep(TableXmlShape &shape, const QXmlStreamAttributes &attributes
     TableXmlRecord record{shape.pool.size(), attributes.size()};
     for (const QXmlStreamAttribute &a : attributes) {
         TableXmlAttribute span;
+        const QByteArray name = a.qualifiedName().toUtf8();
+        const QByteArray value = a.value().toUtf8();
         span.nameAt = shape.text.size();
-        span.nameLength = a.qualifiedName().size();
-        shape.text += a.qualifiedName();
+        span.nameLength = name.size();
+        shape.text += name;
         span.valueAt = shape.text.size();
-        span.valueLength = a.value().size();
-        shape.text += a.value();
+        span.valueLength = value.size();
+        shape.text += value;
         shape.pool.append(span);
     }
     return record;
@@ -77,19 +82,43 @@ TableXmlShape parse(const QByteArray &bytes)
 
 namespace {
 
-bool isSpace(char c)
-{
-    return c == ' ' || c == '\t' || c == '\n' || c == '\r';
-}
+// Character classes of the quick scan, one bit each.
+enum : quint8 {
+    Bad = 0x01,        // outside plain ASCII text: control characters, DEL, bytes >= 0x80
+    Space = 0x02,
+    NameStart = 0x04,
+    NameChar = 0x08,
+    ValueStop = 0x10,  // ends or spoils an attribute value: quotes, '&', '<', tab, CR, LF
+    TextStop = 0x20,   // ends or spoils character data: '<', '&', ']'
+};
 
-bool isNameStart(char c)
-{
-    return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || c == '_';
-}
+struct Classes {
+    quint8 c[256] = {};
+    constexpr Classes()
+    {
+        for (int i = 0; i < 256; ++i) {
+            if (i < 0x20 || i >= 0x7F)
+                c[i] |= Bad;
+            if ((i >= 'A' && i <= 'Z') || (i >= 'a' && i <= 'z') || i == '_')
+                c[i] |= NameStart | NameChar;
+            if ((i >= '0' && i <= '9') || i == '-' || i == '.')
+                c[i] |= NameChar;
+        }
+        for (int i : {' ', '\t', '\n', '\r'}) {
+            c[i] |= Space;
+            c[i] &= quint8(~Bad);
+        }
+        for (int i : {'"', '\'', '&', '<', '\t', '\n', '\r'})
+            c[i] |= ValueStop;
+        for (int i : {'<', '&', ']'})
+            c[i] |= TextStop;
+    }
+};
+constexpr Classes kClasses;
 
-bool isNameChar(char c)
+inline bool is(char ch, quint8 mask)
 {
-    return isNameStart(c) || (c >= '0' && c <= '9') || c == '-' || c == '.';
+    return kClasses.c[uchar(ch)] & mask;
 }
 
 // The scanner gives up (returns false) at the first thing outside the plain subset.
@@ -111,7 +140,7 @@ public:
             if (m_p == m_end)
                 return false;
             if (*m_p != '<') {
-                if (!text())
+                if (open.empty() || !text())
                     return false;
                 continue;
             }
@@ -141,12 +170,12 @@ public:
 private:
     bool startsWith(std::string_view s) const
     {
-        return size_t(m_end - m_p) >= s.size() && std::string_view(m_p, s.size()) == s;
+        return size_t(m_end - m_p) >= s.size() && std::memcmp(m_p, s.data(), s.size()) == 0;
     }
 
     void skipSpace()
     {
-        while (m_p < m_end && isSpace(*m_p))
+        while (m_p < m_end && is(*m_p, Space))
             ++m_p;
     }
 
@@ -179,9 +208,9 @@ private:
     bool name(std::string_view &out)
     {
         const char *start = m_p;
-        if (m_p == m_end || !isNameStart(*m_p))
+        if (m_p == m_end || !is(*m_p, NameStart))
             return false;
-        while (m_p < m_end && isNameChar(*m_p))
+        while (m_p < m_end && is(*m_p, NameChar))
             ++m_p;
         out = std::string_view(start, size_t(m_p - start));
         // Namespace declarations and prefixes are for the full parse.
@@ -191,12 +220,9 @@ private:
     // Character data between tags: references and "]]>" are left to the full parse.
     bool text()
     {
-        while (m_p < m_end && *m_p != '<') {
-            if (*m_p == '&' || *m_p == ']')
-                return false;
+        while (m_p < m_end && !is(*m_p, TextStop))
             ++m_p;
-        }
-        return true;
+        return m_p == m_end || *m_p == '<';
     }
 
     bool startTag(std::vector<std::string_view> &open, TableXmlShape &shape)
@@ -205,10 +231,10 @@ private:
         std::string_view element;
         if (!name(element))
             return false;
-        // Spans are byte offsets: in ASCII text they are the offsets of the characters.
+        // Spans are byte offsets into the file, which becomes the shape's buffer.
         TableXmlRecord record{shape.pool.size(), 0};
         for (;;) {
-            const bool spaced = m_p < m_end && isSpace(*m_p);
+            const bool spaced = m_p < m_end && is(*m_p, Space);
             skipSpace();
             if (m_p == m_end)
                 return false;
@@ -231,13 +257,10 @@ private:
                 return false;
             const char quote = *m_p++;
             const char *start = m_p;
-            while (m_p < m_end && *m_p != quote) {
-                // References, "<" and the white space that attribute values normalise.
-                if (*m_p == '&' || *m_p == '<' || *m_p == '\t' || *m_p == '\n' || *m_p == '\r')
-                    return false;
+            // References, "<" and the white space that attribute values normalise stop the scan.
+            while (m_p < m_end && !is(*m_p, ValueStop))
                 ++m_p;
-            }
-            if (m_p == m_end)
+            if (m_p == m_end || *m_p != quote)
                 return false;
             shape.pool.append({attribute.data() - m_begin, qsizetype(attribute.size()), start - m_begin, m_p - start});
             ++record.count;
@@ -253,8 +276,6 @@ private:
             open.push_back(element);
         } else {
             m_p += 2;
-            if (depth == 1) // an empty root
-                open.clear();
         }
         return true;
     }
@@ -270,15 +291,15 @@ std::optional<TableXmlShape> quickScan(const QByteArray &bytes)
 {
     // Plain ASCII text only: encodings, byte-order marks and control characters are for the
     // full parse.
-    for (char c : bytes) {
-        const uchar u = uchar(c);
-        if (u >= 0x7F || (u < 0x20 && !isSpace(c)))
-            return std::nullopt;
-    }
+    quint8 bad = 0;
+    for (char c : bytes)
+        bad |= kClasses.c[uchar(c)];
+    if (bad & Bad)
+        return std::nullopt;
     TableXmlShape shape;
     if (!Scanner(bytes).run(shape))
         return std::nullopt;
-    shape.text = QString::fromLatin1(bytes);
+    shape.text = bytes;
     return shape;
 }
 

@@ -2,13 +2,14 @@
 #include <QByteArray>
 #include <QList>
 #include <QString>
-#include <QStringView>
+#include <QByteArrayView>
+#include <QLatin1StringView>
 #include <optional>
 
 // The part of a table file that the compile reads: the child elements of the root, with
 // their attributes and the attributes of their own child elements. Names and values are
-// kept as spans into one text buffer, so a table of a thousand rows costs a handful of
-// allocations rather than several per attribute.
+// kept as spans into one UTF-8 buffer (for a plain file, the file's own bytes), so a table of
+// a thousand rows costs a handful of allocations rather than several per attribute.
 struct TableXmlAttribute {
     qsizetype nameAt = 0, nameLength = 0, valueAt = 0, valueLength = 0;
 };
@@ -27,14 +28,14 @@ struct TableXmlElement {
 struct TableXmlShape {
     bool ok = false;
     QString error;                      // why the document is not well-formed
-    QString text;                       // the buffer the spans point into
+    QByteArray text;                    // the UTF-8 buffer the spans point into
     QList<TableXmlAttribute> pool;
     QList<TableXmlElement> elements;    // empty unless ok
 
-    QStringView name(const TableXmlAttribute &a) const { return QStringView(text).mid(a.nameAt, a.nameLength); }
-    QStringView value(const TableXmlAttribute &a) const { return QStringView(text).mid(a.valueAt, a.valueLength); }
-    // The attribute `name` of a record, nullptr when the element has none.
-    const TableXmlAttribute *find(const TableXmlRecord &record, QStringView name) const;
+    QByteArrayView name(const TableXmlAttribute &a) const { return QByteArrayView(text.constData() + a.nameAt, a.nameLength); }
+    QByteArrayView value(const TableXmlAttribute &a) const { return QByteArrayView(text.constData() + a.valueAt, a.valueLength); }
+    // The attribute `name` (plain ASCII) of a record, nullptr when the element has none.
+    const TableXmlAttribute *find(const TableXmlRecord &record, QLatin1StringView name) const;
 };
 
 namespace TableXml {

@@ -15,7 +15,7 @@ QString dump(const TableXmlShape &s)
     auto record = [&](const TableXmlRecord &r) {
         for (qsizetype i = r.first; i < r.first + r.count; ++i) {
             const TableXmlAttribute &a = s.pool.at(i);
-            out += QLatin1Char(' ') + s.name(a).toString() + QLatin1Char('=') + s.value(a).toString();
+            out += QLatin1Char(' ') + QString::fromUtf8(s.name(a)) + QLatin1Char('=') + QString::fromUtf8(s.value(a));
         }
     };
     for (const TableXmlElement &e : s.elements) {
