@@ -27,11 +27,11 @@ TableXmlRecord keep(TableXmlShape &shape, const QXmlStreamAttributes &attributes
         TableXmlAttribute span;
         const QByteArray name = a.qualifiedName().toUtf8();
         const QByteArray value = a.value().toUtf8();
-        span.nameAt = shape.text.size();
-        span.nameLength = name.size();
+        span.nameAt = qint32(shape.text.size());
+        span.nameLength = qint32(name.size());
         shape.text += name;
-        span.valueAt = shape.text.size();
-        span.valueLength = value.size();
+        span.valueAt = qint32(shape.text.size());
+        span.valueLength = qint32(value.size());
         shape.text += value;
         shape.pool.append(span);
     }
@@ -262,7 +262,8 @@ private:
                 ++m_p;
             if (m_p == m_end || *m_p != quote)
                 return false;
-            shape.pool.append({attribute.data() - m_begin, qsizetype(attribute.size()), start - m_begin, m_p - start});
+            shape.pool.append({qint32(attribute.data() - m_begin), qint32(attribute.size()), qint32(start - m_begin),
+                               qint32(m_p - start)});
             ++record.count;
             ++m_p;
         }
@@ -291,12 +292,18 @@ std::optional<TableXmlShape> quickScan(const QByteArray &bytes)
 {
     // Plain ASCII text only: encodings, byte-order marks and control characters are for the
     // full parse.
+    // Spans are 32-bit offsets; a table file of a gigabyte is no plain file.
+    if (bytes.size() >= (1 << 30))
+        return std::nullopt;
     quint8 bad = 0;
     for (char c : bytes)
         bad |= kClasses.c[uchar(c)];
     if (bad & Bad)
         return std::nullopt;
     TableXmlShape shape;
+    // An attribute takes at least four bytes of text ( a=""), so for files of the usual size
+    // this saves the copies of a growing pool; the pages are touched only as it fills.
+    shape.pool.reserve(qMin(bytes.size() / 4, qsizetype(1) << 20));
     if (!Scanner(bytes).run(shape))
         return std::nullopt;
     shape.text = bytes;

@@ -11,7 +11,7 @@
 // kept as spans into one UTF-8 buffer (for a plain file, the file's own bytes), so a table of
 // a thousand rows costs a handful of allocations rather than several per attribute.
 struct TableXmlAttribute {
-    qsizetype nameAt = 0, nameLength = 0, valueAt = 0, valueLength = 0;
+    qint32 nameAt = 0, nameLength = 0, valueAt = 0, valueLength = 0;
 };
 
 // The attributes of one element: a range of the shape's attribute pool.
