@@ -44,6 +44,21 @@ private slots:
         QVERIFY(QFileInfo(project + "/bin/bank2.bin").isFile());
     }
 
+    // Type 36 has no compile rule: nothing is written and earlier bank files stay.
+    void typeWithoutCompileRule()
+    {
+        QTemporaryDir home;
+        QTemporaryDir work;
+        const QString project = work.filePath("p36");
+        QVERIFY(QDir().mkpath(project + "/bin"));
+        TestSupport::writeFile(project + "/bin/bank.bin", "earlier");
+        const auto r = runCli({"--home", home.path(), "--type", "36", "compile", project, "--json"});
+        QCOMPARE(r.exitCode, 0);
+        QCOMPARE(QJsonDocument::fromJson(r.out).object()["files"].toArray().size(), 0);
+        QCOMPARE(QDir(project + "/bin").entryList(QDir::Files), QStringList{"bank.bin"});
+        QCOMPARE(TestSupport::readFile(project + "/bin/bank.bin"), QByteArray("earlier"));
+    }
+
     void compileErrors()
     {
         QTemporaryDir home;

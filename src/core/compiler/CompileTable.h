@@ -1,8 +1,8 @@
 #pragma once
 #include <QLatin1StringView>
 #include <QList>
-#include <memory>
 #include <QString>
+#include <memory>
 #include <optional>
 
 #include "core/compiler/TableXml.h"
@@ -13,14 +13,14 @@
 // exactly "Y". A missing file is an empty table.
 class CompileTable {
 public:
-    // One row of a table file, with what a message about it needs to name.
+    // One row of a table file, with what a message about it needs to name. Attribute names
+    // are plain ASCII literals.
     class Row {
     public:
         Row(std::shared_ptr<const TableXmlShape> shape, const TableXmlRecord &record, const QString &where,
             int number);
 
         bool has(QLatin1StringView attribute) const;
-        // Attribute names are plain ASCII literals.
         // The attribute by the shared integer rule, nullopt when missing or not converting.
         std::optional<qint32> optInt(QLatin1StringView attribute) const;
         // The value, or `def` when missing or not converting.
