@@ -182,7 +182,7 @@ bool fill(CompileContext &context, QString *error)
         return false;
     for (int t = 0; t < CanopenTableImage::TableCount; ++t)
         b.put32({172 + 4 * t, 172 + 4 * t}, quint32(image.count(CanopenTableImage::Table(t))));
-    context.setSection(Section::CanopenTables, image.bytes());
+    context.setSection(BankSection::CanopenTables, image.bytes());
 
     if (guarded) {
         NodeGuardTable nodeGuard;
@@ -192,7 +192,7 @@ bool fill(CompileContext &context, QString *error)
         b.put32({556, 1740}, quint32(nodeGuard.count()));
         b.base.putBytes(540, restart.bytes());
         b.extended.putBytes(1724, restart.bytes());
-        context.setSection(Section::NodeGuardTable, nodeGuard.bytes());
+        context.setSection(BankSection::NodeGuardTable, nodeGuard.bytes());
     }
     return true;
 }

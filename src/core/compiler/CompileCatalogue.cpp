@@ -8,7 +8,7 @@ namespace {
 // The byte that precedes the M-Bus network image in its bank files.
 bool buildMBusMarker(CompileContext &context, QString *)
 {
-    context.setSection(Section::MBusMarker, QByteArray(1, char(192)));
+    context.setSection(BankSection::MBusMarker, QByteArray(1, char(192)));
     return true;
 }
 
@@ -16,23 +16,23 @@ const QList<RuleEntry> &rules()
 {
     static const QList<RuleEntry> list{
         {CompileRule::None, "none", nullptr, {}},
-        {CompileRule::CANopen, "CANopen", &CanopenCompileRule::fill, {Section::CanopenTables, Section::NodeGuardTable}},
-        {CompileRule::Can, "CAN", nullptr, {Section::CanFrameTable}},
-        {CompileRule::DeviceNetMaster, "DeviceNet master", nullptr, {Section::DeviceNetTables}},
+        {CompileRule::CANopen, "CANopen", &CanopenCompileRule::fill, {BankSection::CanopenTables, BankSection::NodeGuardTable}},
+        {CompileRule::Can, "CAN", nullptr, {BankSection::CanFrameTable}},
+        {CompileRule::DeviceNetMaster, "DeviceNet master", nullptr, {BankSection::DeviceNetTables}},
         {CompileRule::DeviceNetSlave, "DeviceNet slave", nullptr, {}},
         {CompileRule::Profibus, "PROFIBUS", nullptr, {}},
-        {CompileRule::ModbusMaster, "Modbus master", nullptr, {Section::ModbusAccessTable}},
+        {CompileRule::ModbusMaster, "Modbus master", nullptr, {BankSection::ModbusAccessTable}},
         {CompileRule::ModbusSlave, "Modbus slave", nullptr, {}},
-        {CompileRule::J1939, "J1939", nullptr, {Section::J1939Tables}},
-        {CompileRule::Nmea2000, "NMEA 2000", nullptr, {Section::Nmea2000Tables}},
+        {CompileRule::J1939, "J1939", nullptr, {BankSection::J1939Tables}},
+        {CompileRule::Nmea2000, "NMEA 2000", nullptr, {BankSection::Nmea2000Tables}},
         {CompileRule::Serial, "Serial", nullptr, {}},
-        {CompileRule::MBus, "M-Bus", nullptr, {Section::MBusNetworkImage, Section::MBusSnmpSection}},
-        {CompileRule::ModbusTcpMaster, "Modbus TCP master", nullptr, {Section::ModbusTcpAccessTable}},
+        {CompileRule::MBus, "M-Bus", nullptr, {BankSection::MBusNetworkImage, BankSection::MBusSnmpSection}},
+        {CompileRule::ModbusTcpMaster, "Modbus TCP master", nullptr, {BankSection::ModbusTcpAccessTable}},
         {CompileRule::ModbusTcpSlave, "Modbus TCP slave", nullptr, {}},
         {CompileRule::EtherNetIP, "EtherNet/IP", nullptr, {}},
         {CompileRule::SnmpSlave, "SNMP slave", nullptr, {}},
         {CompileRule::ProfibusSnmp, "PROFIBUS slave / SNMP", nullptr, {}},
-        {CompileRule::Dmx, "DMX", nullptr, {Section::DmxDefaultTable}},
+        {CompileRule::Dmx, "DMX", nullptr, {BankSection::DmxDefaultTable}},
         {CompileRule::Ethernet, "Ethernet", nullptr, {}},
     };
     return list;
@@ -41,25 +41,25 @@ const QList<RuleEntry> &rules()
 const QList<SectionEntry> &sections()
 {
     static const QList<SectionEntry> list{
-        {Section::BaseBlock, "base parameter block", BlockId::Base, nullptr},
-        {Section::ExtendedBlock, "extended parameter block", BlockId::Extended, nullptr},
-        {Section::CanopenTables, "CANopen table image", std::nullopt, nullptr},
-        {Section::NodeGuardTable, "node-guard table", std::nullopt, nullptr},
-        {Section::SnmpTrapTable, "SNMP trap table", std::nullopt, nullptr},
-        {Section::CanFrameTable, "CAN frame table", std::nullopt, nullptr},
-        {Section::DeviceNetTables, "DeviceNet tables", std::nullopt, nullptr},
-        {Section::ProfibusBlock, "PROFIBUS parameter block", BlockId::Profibus, nullptr},
-        {Section::EthernetBlock, "Ethernet parameter block", BlockId::Ethernet, nullptr},
-        {Section::ModbusAccessTable, "Modbus access table", std::nullopt, nullptr},
-        {Section::ModbusTcpAccessTable, "Modbus TCP access table", std::nullopt, nullptr},
-        {Section::J1939Tables, "J1939 tables", std::nullopt, nullptr},
-        {Section::Nmea2000Tables, "NMEA 2000 tables", std::nullopt, nullptr},
-        {Section::DmxDefaultTable, "DMX default table", std::nullopt, nullptr},
-        {Section::MBusFirstBlock, "first M-Bus parameter block", BlockId::MBusFirst, nullptr},
-        {Section::MBusSecondBlock, "second M-Bus parameter block", BlockId::MBusSecond, nullptr},
-        {Section::MBusMarker, "M-Bus image marker", std::nullopt, &buildMBusMarker},
-        {Section::MBusNetworkImage, "M-Bus network image", std::nullopt, nullptr},
-        {Section::MBusSnmpSection, "M-Bus SNMP section", std::nullopt, nullptr},
+        {BankSection::BaseBlock, "base parameter block", BlockId::Base, nullptr},
+        {BankSection::ExtendedBlock, "extended parameter block", BlockId::Extended, nullptr},
+        {BankSection::CanopenTables, "CANopen table image", std::nullopt, nullptr},
+        {BankSection::NodeGuardTable, "node-guard table", std::nullopt, nullptr},
+        {BankSection::SnmpTrapTable, "SNMP trap table", std::nullopt, nullptr},
+        {BankSection::CanFrameTable, "CAN frame table", std::nullopt, nullptr},
+        {BankSection::DeviceNetTables, "DeviceNet tables", std::nullopt, nullptr},
+        {BankSection::ProfibusBlock, "PROFIBUS parameter block", BlockId::Profibus, nullptr},
+        {BankSection::EthernetBlock, "Ethernet parameter block", BlockId::Ethernet, nullptr},
+        {BankSection::ModbusAccessTable, "Modbus access table", std::nullopt, nullptr},
+        {BankSection::ModbusTcpAccessTable, "Modbus TCP access table", std::nullopt, nullptr},
+        {BankSection::J1939Tables, "J1939 tables", std::nullopt, nullptr},
+        {BankSection::Nmea2000Tables, "NMEA 2000 tables", std::nullopt, nullptr},
+        {BankSection::DmxDefaultTable, "DMX default table", std::nullopt, nullptr},
+        {BankSection::MBusFirstBlock, "first M-Bus parameter block", BlockId::MBusFirst, nullptr},
+        {BankSection::MBusSecondBlock, "second M-Bus parameter block", BlockId::MBusSecond, nullptr},
+        {BankSection::MBusMarker, "M-Bus image marker", std::nullopt, &buildMBusMarker},
+        {BankSection::MBusNetworkImage, "M-Bus network image", std::nullopt, nullptr},
+        {BankSection::MBusSnmpSection, "M-Bus SNMP section", std::nullopt, nullptr},
     };
     return list;
 }
@@ -77,7 +77,7 @@ const RuleEntry &rule(CompileRule rule)
     Q_UNREACHABLE();
 }
 
-const SectionEntry &section(Section section)
+const SectionEntry &section(BankSection section)
 {
     for (const SectionEntry &e : sections()) {
         if (e.section == section)

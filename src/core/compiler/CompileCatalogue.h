@@ -14,11 +14,11 @@ struct RuleEntry {
     CompileRule rule;
     const char *name;           // names the rule in a message
     CompileStep fill;           // nullptr: this rule is not available yet
-    QList<Section> produces;    // the table sections the rule itself builds
+    QList<BankSection> produces;    // the table sections the rule itself builds
 };
 
 struct SectionEntry {
-    Section section;
+    BankSection section;
     const char *name;
     std::optional<BlockId> block;   // a parameter block, serialised with its checksum
     CompileStep build;              // a table built on its own after the rule ran; nullptr: built by a rule
@@ -28,6 +28,6 @@ struct SectionEntry {
 namespace CompileCatalogue {
 
 const RuleEntry &rule(CompileRule rule);
-const SectionEntry &section(Section section);
+const SectionEntry &section(BankSection section);
 
 } // namespace CompileCatalogue

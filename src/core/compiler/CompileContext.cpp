@@ -22,7 +22,7 @@ void CompileContext::setBlock(BlockId id, const ParamBlock &block)
     m_blocks.insert_or_assign(id, block);
 }
 
-QByteArray CompileContext::section(Section section) const
+QByteArray CompileContext::section(BankSection section) const
 {
     auto it = m_sections.find(section);
     return it == m_sections.end() ? QByteArray() : it->second;

@@ -23,14 +23,14 @@ public:
     void setBlock(BlockId id, const ParamBlock &block);
 
     // The bytes of a table section, set by whoever builds it.
-    void setSection(Section section, const QByteArray &bytes) { m_sections[section] = bytes; }
-    bool hasSection(Section section) const { return m_sections.count(section) != 0; }
-    QByteArray section(Section section) const;
+    void setSection(BankSection section, const QByteArray &bytes) { m_sections[section] = bytes; }
+    bool hasSection(BankSection section) const { return m_sections.count(section) != 0; }
+    QByteArray section(BankSection section) const;
 
 private:
     int m_type;
     QString m_projectFolder;
     CompileParGen m_parGen;
     std::map<BlockId, ParamBlock> m_blocks;
-    std::map<Section, QByteArray> m_sections;
+    std::map<BankSection, QByteArray> m_sections;
 };

@@ -10,11 +10,11 @@
 
 namespace {
 
-QList<Section> distinctSections(const Composition &composition)
+QList<BankSection> distinctSections(const Composition &composition)
 {
-    QList<Section> list;
+    QList<BankSection> list;
     for (const BankFileSpec &file : composition.files) {
-        for (Section s : file.sections) {
+        for (BankSection s : file.sections) {
             if (!list.contains(s))
                 list.append(s);
         }
@@ -44,7 +44,7 @@ QStringList missingParts(int type)
     const RuleEntry &rule = CompileCatalogue::rule(composition.rule);
     if (!rule.fill)
         missing.append(QStringLiteral("the %1 compile rule").arg(QLatin1String(rule.name)));
-    for (Section s : distinctSections(composition)) {
+    for (BankSection s : distinctSections(composition)) {
         const SectionEntry &entry = CompileCatalogue::section(s);
         const bool available = entry.block || entry.build || rule.produces.contains(s);
         if (!available)
@@ -83,8 +83,8 @@ CompileResult compile(int type, const QString &projectFolder)
     if (!rule.fill(context, &error))
         return failure(error);
 
-    const QList<Section> sections = distinctSections(composition);
-    for (Section s : sections) {
+    const QList<BankSection> sections = distinctSections(composition);
+    for (BankSection s : sections) {
         const SectionEntry &entry = CompileCatalogue::section(s);
         if (entry.build && !entry.build(context, &error))
             return failure(error);
@@ -97,7 +97,7 @@ CompileResult compile(int type, const QString &projectFolder)
     CompileResult result;
     for (const BankFileSpec &spec : composition.files) {
         BankImage image{spec.name, {}};
-        for (Section s : spec.sections) {
+        for (BankSection s : spec.sections) {
             const SectionEntry &entry = CompileCatalogue::section(s);
             if (entry.block) {
                 image.bytes += context.block(*entry.block).serialise();

@@ -4,7 +4,7 @@
 
 namespace {
 
-using S = Section;
+using S = BankSection;
 using B = BlockId;
 
 // Device addresses of the six CANopen access tables, in table order.
@@ -111,7 +111,7 @@ Composition forType(int type)
                     {{"bank.bin", {S::MBusFirstBlock, S::MBusMarker, S::MBusNetworkImage}},
                      {"bank1.bin", {S::MBusSecondBlock}},
                      {"bank2.bin", {S::MBusMarker, S::MBusNetworkImage}},
-                     {"bank3.bin", type == 21 ? QList<Section>{S::MBusSnmpSection} : QList<Section>{}}},
+                     {"bank3.bin", type == 21 ? QList<BankSection>{S::MBusSnmpSection} : QList<BankSection>{}}},
                     type == 21 ? QList<TableAddress>{{B::MBusSecond, 768, 0x80000}, {B::MBusSecond, 772, 0x80000}}
                                : QList<TableAddress>{});
     case 11:

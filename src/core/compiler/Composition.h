@@ -11,7 +11,7 @@
 enum class BlockId { Base, Extended, Profibus, Ethernet, MBusFirst, MBusSecond };
 
 // Every section a bank file can hold.
-enum class Section {
+enum class BankSection {
     BaseBlock,           // 2048 bytes
     ExtendedBlock,       // 2048 bytes
     CanopenTables,       // 57344 bytes, six access tables
@@ -58,7 +58,7 @@ enum class CompileRule {
 
 struct BankFileSpec {
     QString name;               // "bank1.bin"; written into the project's bin folder
-    QList<Section> sections;    // in file order; empty: the file is written empty
+    QList<BankSection> sections;    // in file order; empty: the file is written empty
 };
 
 struct TableAddress {

@@ -292,7 +292,7 @@ private slots:
         QCOMPARE(base.get32(676), 0u);
         QCOMPARE(base.get32(556), 3u);
         QCOMPARE(base.get32(540), 0x0201u);
-        QVERIFY(context.hasSection(Section::NodeGuardTable));
+        QVERIFY(context.hasSection(BankSection::NodeGuardTable));
 
         // A 40-character name stops at the mode bytes.
         QTemporaryDir dir;

@@ -204,10 +204,10 @@ private slots:
         Composition c = CompositionTable::forType(1018);
         QCOMPARE(c.files.size(), 3);
         QCOMPARE(c.files.at(0).sections,
-                 QList<Section>({Section::SnmpTrapTable, Section::BaseBlock, Section::ModbusAccessTable}));
+                 QList<BankSection>({BankSection::SnmpTrapTable, BankSection::BaseBlock, BankSection::ModbusAccessTable}));
         QVERIFY(c.files.at(1).sections.isEmpty() && c.files.at(2).sections.isEmpty());
         c = CompositionTable::forType(21);
-        QCOMPARE(c.files.at(3).sections, QList<Section>{Section::MBusSnmpSection});
+        QCOMPARE(c.files.at(3).sections, QList<BankSection>{BankSection::MBusSnmpSection});
         QCOMPARE(c.addresses.size(), 2);
         QVERIFY(CompositionTable::forType(10).files.at(3).sections.isEmpty());
         QVERIFY(CompositionTable::forType(10).addresses.isEmpty());
