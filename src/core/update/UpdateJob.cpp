@@ -1,0 +1,430 @@
+#include "core/update/UpdateJob.h"
+
+#include "core/params/ParGenKeys.h"
+#include "core/shell/ProjectXml.h"
+#include "core/shell/VariantCatalogue.h"
+#include "core/update/ProtectionCodes.h"
+
+#include <QDir>
+#include <QFileInfo>
+
+#include <initializer_list>
+
+namespace {
+
+bool oneOf(int t, std::initializer_list<int> list)
+{
+    for (int v : list) {
+        if (v == t)
+            return true;
+    }
+    return false;
+}
+
+QString yes(bool b)
+{
+    return b ? QStringLiteral("1") : QStringLiteral("0");
+}
+
+QString native(const QString &path)
+{
+    return QDir::toNativeSeparators(path);
+}
+
+QString variantText(int type)
+{
+    return QString::number(VariantCatalogue::record(type).variantNumber);
+}
+
+bool isCommandLineType(int t)
+{
+    return oneOf(t, {1, 2, 3, 5, 7, 14, 22, 23, 24});
+}
+
+// Firmware image written to the first processor.
+UpdateOperation firmwareOperation(const UpdateOptions &o)
+{
+    UpdateOperation op;
+    op.bankType = QStringLiteral("1");
+    op.readBack = yes(o.readFirmware);
+    op.writeCss = QStringLiteral("1");
+    op.startAddress = QStringLiteral("0x8000");
+    op.addressCss = QStringLiteral("0x78100");
+    op.commandCss = QStringLiteral("0x0B");
+    op.goToAppAfter = o.project ? QStringLiteral("0") : QStringLiteral("1");
+    return op;
+}
+
+// Device image (bank file) written to the first processor.
+UpdateOperation imageOperation(const UpdateOptions &o, const QString &file, const QString &start,
+                               bool goToApp)
+{
+    UpdateOperation op;
+    op.fileName = file;
+    op.startAddress = start;
+    op.bankType = QStringLiteral("2");
+    op.readBack = yes(o.readProject);
+    op.writeCss = QStringLiteral("0");
+    op.addressCss = QStringLiteral("0x50100");
+    op.commandCss = QStringLiteral("0x0B");
+    op.goToAppAfter = yes(goToApp);
+    return op;
+}
+
+UpdateJobFile header(int type, const QString &address)
+{
+    const VariantRecord &r = VariantCatalogue::record(type);
+    UpdateJobFile job;
+    job.title = r.brand + QStringLiteral(" - ") + r.softwareCode + QStringLiteral(" Ethernet Update");
+    job.address = address;
+    job.applicationPort = oneOf(type, {0, 4, 6, 11, 12, 13, 20, 25, 26, 27, 28, 29, 31, 2004})
+                              ? QStringLiteral("5000")
+                              : QStringLiteral("10000");
+    job.addressProtection = oneOf(type, {29, 31}) ? QStringLiteral("0x07800") : QStringLiteral("0x78000");
+    if (ProtectionCodes::isTwoGeneration(type))
+        job.addressProtectionSec = QStringLiteral("0x07800");
+    job.protections = ProtectionCodes::protections(type);
+    return job;
+}
+
+QString firmwareName(int type, int mapType, bool secondGeneration)
+{
+    QString base = type == 36 ? QStringLiteral("Sim5118") : QStringLiteral("Sim") + variantText(type);
+    if (oneOf(type, {16, 17, 18, 19, 1018}) && mapType != 1)
+        base += QStringLiteral("_FixMap");
+    if (secondGeneration)
+        base += QStringLiteral("_K64");
+    return QLatin1Char('/') + base + QStringLiteral(".sim");
+}
+
+void buildGeneral(UpdateJobFile &job, int t, const UpdateOptions &o, const UpdateFolders &f, int mapType)
+{
+    const bool twoGen = ProtectionCodes::isTwoGeneration(t);
+    const QString codeA = ProtectionCodes::codeA(t);
+    const QString codeB = ProtectionCodes::codeB(t);
+    const QString bin = f.project + QStringLiteral("/bin/");
+
+    if (o.firmware && t != 35) {
+        UpdateOperation op = firmwareOperation(o);
+        op.protectionEnabled = codeA;
+        op.fileName = native(f.master() + firmwareName(t, mapType, false));
+        job.operations << op;
+    }
+    if (o.firmware && twoGen) {
+        UpdateOperation op = firmwareOperation(o);
+        op.protectionEnabled = codeB;
+        op.fileName = native(f.master() + firmwareName(t, mapType, true));
+        op.addressCss = QStringLiteral("0x7A00");
+        op.commandCss = QStringLiteral("0x02");
+        job.operations << op;
+    }
+    if (!o.project)
+        return;
+
+    const bool splitA = oneOf(t, {0, 6, 8, 11, 15, 27, 28, 32, 33, 34});
+    if (t != 35) {
+        const QString file = splitA ? QStringLiteral("bank1.bin") : QStringLiteral("bank.bin");
+        const QString start = oneOf(t, {18, 1018, 19, 30, 36}) ? QStringLiteral("0x62000") : QStringLiteral("0x68000");
+        UpdateOperation op = imageOperation(o, native(bin + file), start, !splitA);
+        op.protectionEnabled = codeA;
+        job.operations << op;
+    }
+    if (twoGen) {
+        QString file = QStringLiteral("bank1.bin");
+        if (oneOf(t, {0, 6, 8, 11}))
+            file = QStringLiteral("bank3.bin");
+        else if (t == 9)
+            file = QStringLiteral("bank_K64.bin");
+        else if (t == 17)
+            file = QStringLiteral("bank1_K64.bin");
+        UpdateOperation op = imageOperation(o, native(bin + file), QStringLiteral("0x07000"), oneOf(t, {9, 12, 13}));
+        op.protectionEnabled = codeB;
+        job.operations << op;
+    }
+    if (oneOf(t, {4, 17, 18, 35, 1018, 2004})) {
+        const QString file = t == 17 ? QStringLiteral("bank2_K64.bin") : QStringLiteral("bank2.bin");
+        UpdateOperation op = imageOperation(o, native(bin + file), QStringLiteral("0x80000"), true);
+        op.protectionEnabled = codeB;
+        job.operations << op;
+    }
+    if (splitA) {
+        QString start = QStringLiteral("0x50000");
+        if (oneOf(t, {6, 11, 28, 32}))
+            start = QStringLiteral("0x58000");
+        else if (oneOf(t, {8, 33}))
+            start = QStringLiteral("0x56000");
+        UpdateOperation op = imageOperation(o, native(bin + QStringLiteral("bank2.bin")), start, true);
+        op.protectionEnabled = oneOf(t, {0, 6, 8, 11}) ? codeA : QString();
+        job.operations << op;
+    }
+    if (oneOf(t, {0, 6, 8, 11})) {
+        const QString file = t == 8 ? QStringLiteral("bank4.bin") : QStringLiteral("bank2.bin");
+        UpdateOperation op = imageOperation(o, native(bin + file), QStringLiteral("0x80000"), true);
+        op.protectionEnabled = codeB;
+        job.operations << op;
+    }
+}
+
+void buildStm32(UpdateJobFile &job, const UpdateOptions &o, const UpdateFolders &f)
+{
+    job.hasStm32 = true;
+    if (o.firmware) {
+        UpdateOperation op = firmwareOperation(o);
+        op.fileName = native(f.master() + QStringLiteral("/Sim5112_STM32.sim"));
+        op.startAddress = QStringLiteral("0x08040000");
+        op.addressCss = QStringLiteral("0x08020400");
+        op.commandCss = QStringLiteral("0x02");
+        op.hasInternalData = false;
+        job.stm32Operations << op;
+    }
+    if (o.project) {
+        UpdateOperation op = imageOperation(o, native(f.project + QStringLiteral("/bin/bank1.bin")),
+                                            QStringLiteral("0x08020800"), true);
+        op.widAddress = QStringLiteral("0x07810");
+        op.widCommand = QStringLiteral("0x02");
+        op.widData = QStringLiteral("0x00, 0x00, 0x00, 0x01");
+        job.stm32Operations << op;
+    }
+}
+
+void buildMBus(UpdateJobFile &job, int t, const UpdateOptions &o, const UpdateFolders &f)
+{
+    using ProtectionCodes::mbus;
+    const QString genA = QStringList{mbus(1), mbus(2), mbus(4)}.join(QStringLiteral(", "));
+    const QString genB = QStringList{mbus(3), mbus(5)}.join(QStringLiteral(", "));
+    const QString sim = QStringLiteral("/Sim") + variantText(t);
+    const QString bin = f.project + QStringLiteral("/bin/");
+
+    if (o.firmware) {
+        UpdateOperation op = firmwareOperation(o);
+        op.protectionEnabled = genA;
+        op.fileName = native(f.master() + sim + QStringLiteral(".sim"));
+        op.widAddress = QStringLiteral("0x78200");
+        job.operations << op;
+        op.protectionEnabled = genB;
+        op.fileName = native(f.master() + sim + QStringLiteral("_B244.sim"));
+        op.widAddress = QStringLiteral("0x78300");
+        job.operations << op;
+    }
+    if (!o.project)
+        return;
+    UpdateOperation op = imageOperation(o, native(bin + QStringLiteral("bank.bin")), QStringLiteral("0x50000"), true);
+    op.protectionEnabled = genA;
+    job.operations << op;
+    op = imageOperation(o, native(bin + QStringLiteral("bank1.bin")), QStringLiteral("0x68000"), false);
+    op.protectionEnabled = genB;
+    job.operations << op;
+    op = imageOperation(o, native(bin + QStringLiteral("bank2.bin")), QStringLiteral("0x50800"), t == 10);
+    op.protectionEnabled = genB;
+    job.operations << op;
+    if (t == 21) {
+        op = imageOperation(o, native(bin + QStringLiteral("bank3.bin")), QStringLiteral("0x80000"), true);
+        op.protectionEnabled = mbus(5);
+        job.operations << op;
+    }
+}
+
+void buildNewBoot(UpdateJobFile &job, int t, const UpdateOptions &o, const UpdateFolders &f)
+{
+    auto newBoot = [](UpdateOperation op) {
+        op.addressCss = QStringLiteral("0x07A00");
+        op.commandCss = QStringLiteral("0x02");
+        op.widAddress = QStringLiteral("0x07810");
+        op.widCommand = QStringLiteral("0x02");
+        op.widData = QStringLiteral("0x00, 0x00, 0x00, 0x01");
+        return op;
+    };
+    const QString bin = f.project + QStringLiteral("/bin/");
+    if (o.firmware) {
+        UpdateOperation op = firmwareOperation(o);
+        op.fileName = native(f.master() + QStringLiteral("/Sim") + variantText(t) + QStringLiteral(".sim"));
+        job.operations << newBoot(op);
+    }
+    if (!o.project)
+        return;
+    const QString first = t == 31 ? QStringLiteral("bank.bin") : QStringLiteral("bank1.bin");
+    job.operations << newBoot(imageOperation(o, native(bin + first), QStringLiteral("0x07000"), t == 31));
+    if (t == 29)
+        job.operations << newBoot(imageOperation(o, native(bin + QStringLiteral("bank2.bin")),
+                                                 QStringLiteral("0x68800"), true));
+}
+
+void writeOperations(QXmlStreamWriter &x, const QList<UpdateOperation> &operations)
+{
+    x.writeStartElement(QStringLiteral("Operations"));
+    for (const UpdateOperation &op : operations) {
+        x.writeStartElement(QStringLiteral("Operation"));
+        x.writeTextElement(QStringLiteral("Ope_Protection_Enabled"), op.protectionEnabled);
+        x.writeTextElement(QStringLiteral("Ope_GoToBoot_Before"), QStringLiteral("0"));
+        x.writeTextElement(QStringLiteral("Ope_GoToApp_Before"), QStringLiteral("0"));
+        x.writeTextElement(QStringLiteral("Ope_IP_Address"), QString());
+        x.writeTextElement(QStringLiteral("Ope_Port"), QStringLiteral("2008"));
+        x.writeTextElement(QStringLiteral("Ope_Port_Sec"), QStringLiteral("2007"));
+        x.writeTextElement(QStringLiteral("Ope_Erase_Memory"), QStringLiteral("0"));
+        x.writeTextElement(QStringLiteral("Ope_FileName"), op.fileName);
+        x.writeTextElement(QStringLiteral("Ope_Start_Address"), op.startAddress);
+        x.writeTextElement(QStringLiteral("Ope_Memory_Type"), QStringLiteral("0"));
+        x.writeTextElement(QStringLiteral("Ope_Bank_Type"), op.bankType);
+        x.writeTextElement(QStringLiteral("Ope_Read_Back"), op.readBack);
+        x.writeTextElement(QStringLiteral("Ope_Write_CSS"), op.writeCss);
+        x.writeTextElement(QStringLiteral("Ope_Address_CSS"), op.addressCss);
+        x.writeTextElement(QStringLiteral("Ope_Command_CSS"), op.commandCss);
+        if (op.hasInternalData) {
+            x.writeTextElement(QStringLiteral("Ope_Write_Internal_Data"), QStringLiteral("0"));
+            x.writeTextElement(QStringLiteral("Ope_WID_Address"), op.widAddress);
+            x.writeTextElement(QStringLiteral("Ope_WID_Command"), op.widCommand);
+            x.writeTextElement(QStringLiteral("Ope_WID_Data"), op.widData);
+        }
+        x.writeTextElement(QStringLiteral("Ope_GoToApp_After"), op.goToAppAfter);
+        x.writeEndElement();
+    }
+    x.writeEndElement();
+}
+
+} // namespace
+
+QByteArray UpdateJobFile::toXml() const
+{
+    ProjectXml::Writer w;
+    QXmlStreamWriter &x = w.xml();
+    x.writeStartElement(QStringLiteral("Ethernet_Update"));
+    x.writeTextElement(QStringLiteral("Version"), QStringLiteral("1000"));
+    x.writeTextElement(QStringLiteral("Title"), title);
+    x.writeTextElement(QStringLiteral("IP_Address_Dev"), address);
+    x.writeTextElement(QStringLiteral("Application_Port"), applicationPort);
+    x.writeTextElement(QStringLiteral("Boot_Port"), QStringLiteral("2008"));
+    x.writeTextElement(QStringLiteral("Boot_Port_Sec"), QStringLiteral("2007"));
+    x.writeTextElement(QStringLiteral("Address_Protection"), addressProtection);
+    if (!addressProtectionSec.isEmpty())
+        x.writeTextElement(QStringLiteral("Address_Protection_Sec"), addressProtectionSec);
+    x.writeStartElement(QStringLiteral("Protections"));
+    for (const QString &p : protections)
+        x.writeTextElement(QStringLiteral("Protection"), p);
+    x.writeEndElement();
+    writeOperations(x, operations);
+    if (hasStm32) {
+        x.writeStartElement(QStringLiteral("STM32"));
+        x.writeTextElement(QStringLiteral("Address_Protection"), QStringLiteral("0x08020000"));
+        writeOperations(x, stm32Operations);
+        x.writeEndElement();
+    }
+    x.writeEndElement();
+    return w.finish(QString());
+}
+
+QStringList UpdateJobFile::images() const
+{
+    QStringList list;
+    for (const UpdateOperation &op : operations + stm32Operations) {
+        if (!list.contains(op.fileName))
+            list << op.fileName;
+    }
+    return list;
+}
+
+namespace UpdateJob {
+
+QString jobFileName()
+{
+    return QStringLiteral("Ethernet_Update.xml");
+}
+
+bool usesJobFile(int type)
+{
+    return VariantCatalogue::isValidType(type) && !isCommandLineType(type);
+}
+
+QString updaterName(int type)
+{
+    if (isCommandLineType(type))
+        return QStringLiteral("TCP_") + variantText(type) + QStringLiteral("_Update.exe");
+    if (type == 2004)
+        return QStringLiteral("Ethernet_Update_TVX.exe");
+    if (type == 1018)
+        return QStringLiteral("Ethernet_Update_OV.exe");
+    return QStringLiteral("Ethernet_Update.exe");
+}
+
+QString findUpdater(const QString &programFolder, int type)
+{
+    const QString name = updaterName(type);
+    QStringList candidates{name};
+    if (name.endsWith(QLatin1String(".exe")))
+        candidates << name.chopped(4);
+    for (const QString &c : candidates) {
+        const QFileInfo info(programFolder + QLatin1Char('/') + c);
+        if (info.isFile() && info.isExecutable())
+            return info.absoluteFilePath();
+    }
+    return {};
+}
+
+bool needsMapType(int type)
+{
+    return oneOf(type, {16, 17, 18, 19, 30, 37, 1018});
+}
+
+int Get_Map_Type_5118(int type, const QString &parGenPath)
+{
+    if (type == 30 || type == 1018)
+        return 1;
+    const ParGenKeys keys = ParGenKeys::read(parGenPath);
+    if (!keys.exists())
+        return 1;
+    return keys.toInt(QStringLiteral("SNMP_MapType"), 0);
+}
+
+UpdateJobFile build(int type, const UpdateOptions &options, const QString &address,
+                    const UpdateFolders &folders, int mapType)
+{
+    UpdateJobFile job = header(type, address);
+    if (type == 10 || type == 21) {
+        buildMBus(job, type, options, folders);
+    } else if (type == 29 || type == 31) {
+        buildNewBoot(job, type, options, folders);
+    } else {
+        buildGeneral(job, type, options, folders, mapType);
+        if (type == 12)
+            buildStm32(job, options, folders);
+    }
+    return job;
+}
+
+QStringList commandLine(int type, const UpdateOptions &o, const QString &address, const UpdateFolders &f)
+{
+    QStringList args{address, QStringLiteral("2007"),
+                     o.firmware ? QStringLiteral("FW") : QStringLiteral("NO"),
+                     o.readFirmware ? QStringLiteral("FR") : QStringLiteral("NO"),
+                     o.project ? QStringLiteral("PW") : QStringLiteral("NO"),
+                     o.readProject ? QStringLiteral("PR") : QStringLiteral("NO"),
+                     native(f.master() + QStringLiteral("/sim") + variantText(type) + QStringLiteral(".sim"))};
+    if (oneOf(type, {7, 14, 24}))
+        args << native(f.project + QStringLiteral("/bin"));
+    else
+        args << native(f.project + QStringLiteral("/bin/bank.bin"));
+    return args;
+}
+
+QStringList requiredFiles(int type, const UpdateOptions &options, const UpdateFolders &folders,
+                          const UpdateJobFile &job)
+{
+    if (usesJobFile(type))
+        return job.images();
+    const QStringList args = commandLine(type, options, QString(), folders);
+    QStringList files;
+    if (options.firmware)
+        files << args.at(6);
+    if (options.project)
+        files << args.at(7);
+    return files;
+}
+
+QString refusal(int type, const UpdateOptions &options)
+{
+    // No compile rule writes a device image for type 36, so only its firmware can be written.
+    if (type == 36 && options.project)
+        return QStringLiteral("Converter type 36 has no device image: untick \"Project\" to update the firmware only.");
+    return {};
+}
+
+} // namespace UpdateJob
