@@ -4,9 +4,9 @@
 #include <QSet>
 #include <algorithm>
 
+#include "core/editors/CanopenFiles.h"
 #include "core/shell/AtomicFile.h"
 #include "core/shell/IntegerRule.h"
-#include "core/shell/ProjectXml.h"
 
 namespace {
 
@@ -267,42 +267,32 @@ DescriptorResult readProject(const QString &projectFolder, Input *input)
 {
     *input = Input();
     const QDir folder(projectFolder);
-    const ProjectXml::ReadResult pdo = ProjectXml::read(folder.filePath(QStringLiteral("PDO_CANopen.xml")));
-    if (pdo.status == ProjectXml::ReadResult::Unreadable) {
+    const auto pdo = CanopenFiles::readPdo(folder.filePath(QStringLiteral("PDO_CANopen.xml")));
+    if (pdo.status == TableFile::Status::Unreadable) {
         return DescriptorResult::failure(
             QStringLiteral("Error! PDO_CANopen.xml cannot be read (%1). No EDS file was written").arg(pdo.error));
     }
-    const ProjectXml::ReadResult sdo = ProjectXml::read(folder.filePath(QStringLiteral("SDO_Server_CANopen.xml")));
-    if (sdo.status == ProjectXml::ReadResult::Unreadable) {
+    const auto sdo = CanopenFiles::readSdoServer(folder.filePath(QStringLiteral("SDO_Server_CANopen.xml")));
+    if (sdo.status == TableFile::Status::Unreadable) {
         return DescriptorResult::failure(
             QStringLiteral("Error! SDO_Server_CANopen.xml cannot be read (%1). No EDS file was written").arg(sdo.error));
     }
-    auto rows = [](const QDomElement &root, const char *table) {
-        QList<QDomElement> list;
-        const QDomElement t = root.firstChildElement(QLatin1String(table));
-        for (QDomElement row = t.firstChildElement(QStringLiteral("row")); !row.isNull();
-             row = row.nextSiblingElement(QStringLiteral("row")))
-            list.append(row);
-        return list;
+    // Only the cells the EDS describes are read; a cell that does not convert takes its fallback.
+    auto toPdo = [](const PdoRow &row) {
+        return Pdo{IntegerRule::toInt32(row.cobId, 0), IntegerRule::toInt32(row.dimension, 8)};
     };
-    for (const bool transmit : {false, true}) {
-        for (const QDomElement &row : rows(pdo.root, transmit ? "Transmit_PDO" : "Receive_PDO")) {
-            Pdo p;
-            p.cobId = IntegerRule::toInt32(row.attribute(QStringLiteral("COB-ID")), 0);
-            p.dimension = IntegerRule::toInt32(row.attribute(QStringLiteral("Dimension")), 8);
-            (transmit ? input->transmit : input->receive).append(p);
-        }
-    }
-    for (const bool readTable : {true, false}) {
-        for (const QDomElement &row : rows(sdo.root, readTable ? "SDO_Read" : "SDO_Write")) {
-            ServerRow r;
-            r.index = IntegerRule::toInt32(row.attribute(QStringLiteral("Index")), -1);
-            r.subIndex = IntegerRule::toInt32(row.attribute(QStringLiteral("SubIndex")), -1);
-            r.nByte = IntegerRule::toInt32(row.attribute(QStringLiteral("NByte")), -1);
-            r.readOnly = readTable;
-            input->serverRows.append(r);
-        }
-    }
+    for (const PdoRow &row : pdo.data.receive)
+        input->receive.append(toPdo(row));
+    for (const PdoRow &row : pdo.data.transmit)
+        input->transmit.append(toPdo(row));
+    auto toServer = [](const SdoServerRow &row, bool readOnly) {
+        return ServerRow{IntegerRule::toInt32(row.index, -1), IntegerRule::toInt32(row.subIndex, -1),
+                         IntegerRule::toInt32(row.nByte, -1), readOnly};
+    };
+    for (const SdoServerRow &row : sdo.data.read)
+        input->serverRows.append(toServer(row, true));
+    for (const SdoServerRow &row : sdo.data.write)
+        input->serverRows.append(toServer(row, false));
     return DescriptorResult::success();
 }
 

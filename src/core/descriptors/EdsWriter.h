@@ -34,8 +34,8 @@ struct Input {
     QList<ServerRow> serverRows;
 };
 
-// Reads PDO_CANopen.xml and SDO_Server_CANopen.xml of the project folder; a missing file gives
-// empty lists, a file that exists but cannot be read a message.
+// Reads PDO_CANopen.xml and SDO_Server_CANopen.xml of the project folder through their file
+// models; a missing file gives empty lists, a file that exists but cannot be read a message.
 DescriptorResult readProject(const QString &projectFolder, Input *input);
 
 // Refuses input that would make an invalid EDS: two server rows of the same index and
