@@ -220,6 +220,13 @@ void TFMain::setAdvancedFunctionsAction(std::function<void()> action)
     m_softOptions->setAdvancedFunctionsAction(std::move(action));
 }
 
+void TFMain::registerLanguageWindow(const QString &name, std::function<void()> setLang)
+{
+    auto *handle = new QObject(this);
+    handle->setObjectName(name);
+    LanguageRegistry::add(handle, std::move(setLang));
+}
+
 void TFMain::refreshStepStates()
 {
     for (auto it = m_buttons.begin(); it != m_buttons.end(); ++it) {

@@ -39,6 +39,9 @@ public:
     bool hasStepAction(Step step) const { return m_actions.contains(step); }
     void setScanDecodeAction(ScanDecodeAction action);
     void setAdvancedFunctionsAction(std::function<void()> action);
+    // For a window that does not register itself with LanguageRegistry: its Set_Lang runs
+    // with Change_Language for as long as the main window lives.
+    void registerLanguageWindow(const QString &name, std::function<void()> setLang);
     // The EDS step's save dialog, starting in the project folder; empty when cancelled.
     QString chooseEdsPath();
 

@@ -358,11 +358,14 @@ private slots:
         QObject later;
         int laterCalls = 0;
         LanguageRegistry::add(&later, [&laterCalls] { ++laterCalls; });
+        int wiredCalls = 0;
+        w.registerLanguageWindow(QStringLiteral("Set Communication"), [&wiredCalls] { ++wiredCalls; });
         Lang::active().setText(19, QStringLiteral("Imposta comunicazione"));
         Lang::active().setText(40, QStringLiteral("Va bene"));
         Lang::active().setText(53, QStringLiteral("Lingua"));
         w.Change_Language();
         QCOMPARE(laterCalls, 1);
+        QCOMPARE(wiredCalls, 1);
         QCOMPARE(button(w, "Btn_Prm_Gen")->text(), QStringLiteral("Imposta comunicazione"));
         // Windows never shown changed too.
         auto *newProject = w.findChild<QDialog *>("TFNew_Project");
