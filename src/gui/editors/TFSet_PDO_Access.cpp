@@ -15,15 +15,15 @@ QStringList oneToEight()
 EditorTable table(const char *tab, int tabText, const char *grid, int first, bool transmit)
 {
     EditorTable t{QString::fromLatin1(tab), tabText, QString::fromLatin1(grid), CanopenFiles::PdoRows, first, {}, {}, 0};
-    t.columns = {GridColumn::text(first + 1, 60), GridColumn::checkBox(transmit ? 1846 : 1845, 50),
-                 GridColumn::pickList(first + 2, oneToEight(), true, 70)};
+    t.columns = {GridColumn::text(first + 1, 58), GridColumn::checkBox(transmit ? 1846 : 1845, 50),
+                 GridColumn::pickList(first + 2, oneToEight(), true, 68)};
     for (int i = 0; i < 8; ++i)
-        t.columns << GridColumn::text(first + 3 + i, 50);
+        t.columns << GridColumn::text(first + 3 + i, 46);
     if (transmit) {
-        t.columns << GridColumn::text(first + 11, 70) << GridColumn::checkBox(first + 12, 70)
-                  << GridColumn::checkBox(2003, 45) << GridColumn::text(2004, 60) << GridColumn::text(first + 13, 140);
+        t.columns << GridColumn::text(first + 11, 68) << GridColumn::checkBox(first + 12, 70)
+                  << GridColumn::checkBox(2003, 42) << GridColumn::text(2004, 60) << GridColumn::text(first + 13, 100);
     } else {
-        t.columns << GridColumn::text(first + 11, 70) << GridColumn::text(first + 12, 200);
+        t.columns << GridColumn::text(first + 11, 68) << GridColumn::text(first + 12, 200);
     }
     return t;
 }
