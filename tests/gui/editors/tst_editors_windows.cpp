@@ -107,6 +107,15 @@ private slots:
         QCOMPARE(sga->gridModel()->headerData(0, Qt::Horizontal, Qt::DisplayRole).toString(), QStringLiteral("N°"));
         QCOMPARE(sga->gridModel()->headerData(1, Qt::Horizontal, Qt::DisplayRole).toString(), QStringLiteral("Index"));
         QCOMPARE(sga->gridModel()->rowCount(), 500);
+        // A language change reaches the headers and tabs.
+        const QString index = Lang::text(511), tab = Lang::text(509);
+        Lang::active().setText(511, "Indice");
+        Lang::active().setText(509, "SDO in Scrittura");
+        w.Set_Lang();
+        QCOMPARE(sga->gridModel()->headerData(1, Qt::Horizontal, Qt::DisplayRole).toString(), QStringLiteral("Indice"));
+        QCOMPARE(tabs->tabText(1), QStringLiteral("SDO in Scrittura"));
+        Lang::active().setText(511, index);
+        Lang::active().setText(509, tab);
         QCOMPARE(w.width(), 798);
 
         TFSet_PDO_Access p(*m_ws, 8);
