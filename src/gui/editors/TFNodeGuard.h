@@ -1,4 +1,5 @@
 #pragma once
+#include "core/editors/CanopenChecks.h"
 #include "gui/editors/TableEditorBase.h"
 
 // "Set Node Guarding": the CANopen nodes the converter guards, with guard time and life time factor.

@@ -1,4 +1,5 @@
 #pragma once
+#include "core/editors/CanopenChecks.h"
 #include "gui/editors/TableEditorBase.h"
 
 // "ReStart Devices": for each CANopen node ID 1..127, whether the converter restarts it. A fixed

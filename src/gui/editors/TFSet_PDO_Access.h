@@ -1,4 +1,5 @@
 #pragma once
+#include "core/editors/CanopenChecks.h"
 #include "gui/editors/TableEditorBase.h"
 
 // "Set PDO Access": the process data objects received from ("Receive PDO") and transmitted to

@@ -1,4 +1,5 @@
 #pragma once
+#include "core/editors/CanopenChecks.h"
 #include "gui/editors/TableEditorBase.h"
 
 // "Set SDO Client": the objects the converter reads from ("SDO Read") or writes to

@@ -1,4 +1,5 @@
 #pragma once
+#include "core/editors/CanopenChecks.h"
 #include "gui/editors/TableEditorBase.h"
 
 // "Set SDO Server": the objects of the converter's own dictionary that a CANopen master reads

@@ -343,11 +343,11 @@ void TableEditorBase::Btn_OKClick()
     const QString path = m_workspace.projectFile(m_file.fileName);
     QString error;
     if (path.isEmpty())
-        error = QStringLiteral("no project is open");
+        error = EditorTexts::noProject();
     else if (TableFile::write(path, m_file.root, m_file.sections, rowsToSave(), swVersion(), &error))
         error.clear();
     else if (error.isEmpty())
-        error = QStringLiteral("write failed");
+        error = path;
     if (!error.isEmpty()) {
         MessageBox::error(this, EditorTexts::saveFailed(m_file.fileName, error));
         return;

@@ -1,9 +1,9 @@
 #pragma once
 #include <QDialog>
 
-#include "core/editors/CanopenChecks.h"
-#include "core/editors/CanopenFiles.h"
+#include "core/editors/CheckFault.h"
 #include "core/editors/GridRows.h"
+#include "core/editors/TableFile.h"
 #include "gui/editors/EditorGrid.h"
 
 class QHBoxLayout;

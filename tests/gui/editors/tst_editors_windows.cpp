@@ -1,3 +1,4 @@
+#include <QDir>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -391,6 +392,20 @@ private slots:
         const auto r = CanopenFiles::readNodeGuard(file("NodeGuard.xml"));
         QCOMPARE(r.data.size(), 2);
         QCOMPARE(r.data.at(1).guardTime, QStringLiteral("65535"));
+    }
+
+    void aFailedSaveKeepsTheWindowOpen()
+    {
+        TFNodeGuard w(*m_ws, 8);
+        w.show();
+        setRows(w.grid(0), {{"1", "100", "3", "a"}});
+        QVERIFY(QDir(m_ws->projectFolder()).removeRecursively());
+        button(&w, "Btn_OK")->click();
+        const QStringList shown = shownTexts();
+        QCOMPARE(shown.size(), 1);
+        QVERIFY2(shown.at(0).contains("NodeGuard.xml"), qPrintable(shown.at(0)));
+        QVERIFY(w.isVisible());
+        QCOMPARE(w.grid(0)->gridModel()->cell(0, 3), QStringLiteral("a"));
     }
 
     void restartList()
