@@ -414,10 +414,11 @@ void TFParGen::buildGroup(int group, QWidget *parent, QList<QWidget *> &tabOrder
         QWidget *field = nullptr;
         switch (def.style) {
         case RowStyle::Span: {
+            // Under the fields, so that every box of the group starts in one column.
             QWidget *check = makeControl(first, g.body);
             row.lead = check;
             tabOrder << check;
-            form->addRow(check);
+            form->addRow(static_cast<QWidget *>(nullptr), check);
             break;
         }
         case RowStyle::Radio: {
@@ -443,7 +444,9 @@ void TFParGen::buildGroup(int group, QWidget *parent, QList<QWidget *> &tabOrder
         case RowStyle::Check: {
             QStringList rest = def.controls;
             if (def.style == RowStyle::Check) {
+                // The caption stands with the other captions; the box sits beside its field.
                 row.lead = makeControl(rest.takeFirst(), g.body);
+                row.lead->setLayoutDirection(Qt::RightToLeft);
                 tabOrder << row.lead;
             } else {
                 row.lead = new QLabel(g.body);
