@@ -488,7 +488,8 @@ QWidget *TFParGen::makeControl(const QString &name, QWidget *parent)
                 edit->setFixedWidth(boxWidth(edit, 3));
                 edit->setAlignment(Qt::AlignRight);
                 edit->installEventFilter(this);
-            } else if (name.contains(QLatin1String("Name")) || name.contains(QLatin1String("_SNMP_"))) {
+            } else if (m_form.maxLength(name) > 0) {
+                // Names and pass phrases: room for the usual length, not for the largest.
                 edit->setFixedWidth(boxWidth(edit, 15));
             } else {
                 edit->setFixedWidth(boxWidth(edit, 8));
@@ -620,8 +621,11 @@ void TFParGen::Set_Lang()
 
 void TFParGen::showEvent(QShowEvent *event)
 {
-    if (!event->spontaneous())
+    if (!event->spontaneous()) {
         loadFromProject();
+        if (QWidget *first = m_controls.value(QStringLiteral("E_IP1")))
+            first->setFocus(Qt::OtherFocusReason);
+    }
     QDialog::showEvent(event);
 }
 

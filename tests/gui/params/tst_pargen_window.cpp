@@ -16,6 +16,8 @@
 #include <memory>
 
 #include "core/params/ParGenForm.h"
+#include "core/shell/LanguageTable.h"
+#include "gui/shell/LanguageRegistry.h"
 #include "core/shell/VariantCatalogue.h"
 #include "core/shell/Workspace.h"
 #include "gui/params/TFParGen.h"
@@ -657,6 +659,32 @@ private slots:
         QVERIFY2(panel.width() <= 1300 && panel.height() <= 640,
                  qPrintable(QStringLiteral("%1x%2").arg(panel.width()).arg(panel.height())));
         QVERIFY(MessageBox::takeShown().isEmpty());
+    }
+
+    // A change of language re-applies every caption of the window, the type-dependent ones too.
+    void changeLanguage()
+    {
+        Project p(0);
+        TFParGen window(p.ws, 0);
+        window.show();
+        Lang::active().overlay(QStringLiteral("STR86 = Comunicazione\n"
+                                              "STR88 = PROFINET (it)\n"
+                                              "STR89 = INDIRIZZO IP\n"
+                                              "STR91 = GATEWAY (it)\n"
+                                              "STR108 = Abil. poll CAN\n"
+                                              "STR118 = CAN (it)\n"
+                                              "STR151 = Porta tunnel\n"));
+        LanguageRegistry::Change_Language();
+        QCOMPARE(window.windowTitle(), QStringLiteral("Comunicazione"));
+        QCOMPARE(window.firstGroup()->title(), QStringLiteral("PROFINET (it)"));
+        QCOMPARE(window.secondGroup()->title(), QStringLiteral("CAN (it)"));
+        QVERIFY(hasLabel(window, "INDIRIZZO IP"));
+        QVERIFY(hasLabel(window, "Porta tunnel"));
+        QCOMPARE(child<QCheckBox>(window, "CB_EN_GAT")->text(), QStringLiteral("GATEWAY (it)"));
+        QCOMPARE(child<QCheckBox>(window, "CB_PROFINET_En_Modbus_Poll")->text(), QStringLiteral("Abil. poll CAN"));
+        Lang::active().resetToEnglish();
+        LanguageRegistry::Change_Language();
+        QCOMPARE(child<QCheckBox>(window, "CB_PROFINET_En_Modbus_Poll")->text(), QStringLiteral("En. CAN Polls"));
     }
 
     // Pictures of a few layouts for a look by eye; only when a folder is named.
