@@ -1,5 +1,7 @@
 #include "gui/editors/TableEditorBase.h"
 
+#include "gui/shell/LanguageRegistry.h"
+
 #include <QAction>
 #include <QFileInfo>
 #include <QFrame>
@@ -35,6 +37,7 @@ TableEditorBase::TableEditorBase(Workspace &workspace, int converterType, QWidge
     redo->setShortcutContext(Qt::WindowShortcut);
     connect(redo, &QAction::triggered, m_undo, &QUndoStack::redo);
     addAction(redo);
+    LanguageRegistry::add(this);
 }
 
 void TableEditorBase::build(const TableFileSpec &file, const QList<EditorTable> &tables, const EditorCaptions &captions,

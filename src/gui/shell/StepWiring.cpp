@@ -8,6 +8,12 @@
 #include "core/shell/LanguageTable.h"
 #include "gui/descriptors/TFProfinetFileName.h"
 #include "gui/editors/FileDialogs.h"
+#include "gui/editors/TFNodeGuard.h"
+#include "gui/editors/TFReStart_Devices.h"
+#include "gui/editors/TFSet_PDO_Access.h"
+#include "gui/editors/TFSet_SDO_Client_Access.h"
+#include "gui/editors/TFSet_SDO_Server_Access.h"
+#include "gui/params/TFParGen.h"
 #include "gui/shell/MessageBox.h"
 #include "gui/shell/TFMain.h"
 
@@ -19,6 +25,17 @@ void showOutcome(QWidget *parent, const DescriptorResult &result)
         MessageBox::error(parent, result.message);
     else if (!result.warnings.isEmpty())
         MessageBox::information(parent, result.warnings.join(QLatin1Char('\n')));
+}
+
+// Creates the step's window once, when the type shows the step, and opens it modally.
+template <typename Window>
+void wireWindow(TFMain &main, Step step)
+{
+    const int type = main.converterType();
+    if (!VariantCatalogue::hasStep(type, step))
+        return;
+    auto *window = new Window(main.workspace(), type, &main);
+    main.setStepAction(step, [window] { window->exec(); });
 }
 
 void wireDescriptors(TFMain &main)
@@ -59,5 +76,11 @@ void wireDescriptors(TFMain &main)
 // re-reads the SNMP switches after Set Communication.
 void wireSteps(TFMain &main)
 {
+    wireWindow<TFParGen>(main, Step::SetCommunication);
+    wireWindow<TFSet_PDO_Access>(main, Step::PdoAccess);
+    wireWindow<TFSet_SDO_Client_Access>(main, Step::SdoClient);
+    wireWindow<TFSet_SDO_Server_Access>(main, Step::SdoServer);
+    wireWindow<TFReStart_Devices>(main, Step::ReStart);
+    wireWindow<TFNodeGuard>(main, Step::NodeGuard);
     wireDescriptors(main);
 }
