@@ -12,7 +12,7 @@
 #include "core/shell/AtomicFile.h"
 #include "core/shell/LanguageTable.h"
 #include "core/shell/Settings.h"
-#include "gui/editors/FileDialogs.h"
+#include "gui/shell/FileDialogs.h"
 #include "gui/shell/MessageBox.h"
 
 namespace {

@@ -7,7 +7,7 @@
 #include "core/descriptors/GsdmlWriter.h"
 #include "core/shell/LanguageTable.h"
 #include "gui/descriptors/TFProfinetFileName.h"
-#include "gui/editors/FileDialogs.h"
+#include "gui/shell/FileDialogs.h"
 #include "gui/editors/TFNodeGuard.h"
 #include "gui/editors/TFReStart_Devices.h"
 #include "gui/editors/TFSet_PDO_Access.h"

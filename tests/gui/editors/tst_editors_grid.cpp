@@ -8,7 +8,7 @@
 #include "core/shell/LanguageTable.h"
 #include "core/shell/Settings.h"
 #include "gui/editors/EditorGrid.h"
-#include "gui/editors/FileDialogs.h"
+#include "gui/shell/FileDialogs.h"
 #include "gui/shell/MessageBox.h"
 #include "support/TestSupport.h"
 

@@ -6,7 +6,9 @@
 #include <QTimer>
 
 #include "core/shell/VariantCatalogue.h"
+#include "gui/shell/FileDialogs.h"
 #include "gui/shell/MessageBox.h"
+#include "support/TestSupport.h"
 #include "gui/shell/StepWiring.h"
 #include "gui/shell/TFMain.h"
 
@@ -64,6 +66,26 @@ private slots:
         });
         btn->click();
         QCOMPARE(opened, window);
+    }
+
+    void edsStepWritesThePickedFile()
+    {
+        QTemporaryDir home;
+        TFMain main(8, home.path());
+        wireSteps(main);
+        QCOMPARE(main.workspace().createProject("P"), Workspace::CreateResult::Created);
+        FileDialogs::setScripted(true);
+        FileDialogs::queueSavePath(home.filePath("out.eds"));
+        main.findChild<QPushButton *>("Btn_CANopen_EDS")->click();
+        QVERIFY(MessageBox::takeShown().isEmpty());
+        const QByteArray eds = TestSupport::readFile(home.filePath("out.eds"));
+        QVERIFY(eds.contains("[FileInfo]\r\n"));
+
+        // Cancelled dialog: nothing written, nothing said.
+        FileDialogs::queueSavePath(QString());
+        main.findChild<QPushButton *>("Btn_CANopen_EDS")->click();
+        QVERIFY(MessageBox::takeShown().isEmpty());
+        FileDialogs::setScripted(false);
     }
 
     void type24HasNoNodeGuardWindow()
