@@ -2,6 +2,7 @@
 #include <QApplication>
 
 #include "core/shell/ProgramFolder.h"
+#include "gui/shell/StepWiring.h"
 #include "gui/shell/TFMain.h"
 
 int main(int argc, char *argv[])
@@ -11,7 +12,10 @@ int main(int argc, char *argv[])
     args.removeFirst();
     const QString home = ProgramFolder::resolve(ProgramFolder::takeHomeArgument(args),
                                                 QCoreApplication::applicationDirPath());
+    // The main window first (folders, settings, language, remembered project), then every
+    // step window once, kept for the whole run.
     TFMain window(CORMANDER_CONVERTER_TYPE, home);
+    wireSteps(window);
     window.show();
     return app.exec();
 }

@@ -1,11 +1,54 @@
 #include "core/shell/LanguageTable.h"
 
 #include <QFile>
+#include <QStringDecoder>
+
+#include "core/shell/IntegerRule.h"
+#include "core/shell/ProjectXml.h"
+#include "core/shell/Workspace.h"
 
 static void initLangResource()
 {
     Q_INIT_RESOURCE(lang);
 }
+
+namespace {
+
+const QChar Pilcrow(0x00B6);
+
+// Code points of the bytes 0x80..0x9F in Windows-1252; the five bytes the code page leaves
+// undefined keep their own value, as the system's own conversion does.
+constexpr char16_t Cp1252High[32] = {
+    0x20AC, 0x0081, 0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021,
+    0x02C6, 0x2030, 0x0160, 0x2039, 0x0152, 0x008D, 0x017D, 0x008F,
+    0x0090, 0x2018, 0x2019, 0x201C, 0x201D, 0x2022, 0x2013, 0x2014,
+    0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0x009D, 0x017E, 0x0178,
+};
+
+QString fromWindows1252(QByteArrayView bytes)
+{
+    QString text(bytes.size(), Qt::Uninitialized);
+    QChar *out = text.data();
+    for (char c : bytes) {
+        const auto b = static_cast<unsigned char>(c);
+        *out++ = (b >= 0x80 && b <= 0x9F) ? QChar(Cp1252High[b - 0x80]) : QChar(b);
+    }
+    return text;
+}
+
+// Blanks are the space and the control characters below it (tabs, carriage returns, NULs).
+QString trimBlanks(QStringView text)
+{
+    qsizetype begin = 0;
+    qsizetype end = text.size();
+    while (begin < end && text.at(begin).unicode() <= 0x20)
+        ++begin;
+    while (end > begin && text.at(end - 1).unicode() <= 0x20)
+        --end;
+    return text.mid(begin, end - begin).toString();
+}
+
+} // namespace
 
 const QStringList &LanguageTable::builtInEnglish()
 {
@@ -32,6 +75,11 @@ LanguageTable::LanguageTable()
 {
 }
 
+void LanguageTable::resetToEnglish()
+{
+    m_texts = builtInEnglish();
+}
+
 QString LanguageTable::text(int index) const
 {
     if (index < 0 || index >= Size)
@@ -43,6 +91,111 @@ void LanguageTable::setText(int index, const QString &text)
 {
     if (index >= 0 && index < Size)
         m_texts[index] = text;
+}
+
+std::optional<LanguageTable::Entry> LanguageTable::parseLine(const QString &rawLine)
+{
+    const QString line = trimBlanks(rawLine);
+    if (!line.startsWith(QLatin1String("STR")))
+        return std::nullopt;
+    const qsizetype equals = line.indexOf(QLatin1Char('='));
+    if (equals < 0)
+        return std::nullopt;
+    // The index runs from the fourth character up to the second character before "=";
+    // the character right before "=" is taken to be the blank of " = " and dropped.
+    const qsizetype indexLength = equals - 1 - 3;
+    if (indexLength <= 0)
+        return std::nullopt;
+    const std::optional<qint32> index = IntegerRule::toInt32(trimBlanks(QStringView(line).mid(3, indexLength)));
+    if (!index || *index < 0 || *index >= Size)
+        return std::nullopt;
+
+    QString value = trimBlanks(QStringView(line).mid(equals + 1));
+    if (value.isEmpty())
+        return std::nullopt;
+    // "/#/" starts a remark. A value that is empty once the remark is cut off leaves the
+    // entry as it was, like an empty value.
+    const qsizetype remark = value.indexOf(QLatin1String("/#/"));
+    if (remark >= 0) {
+        value = trimBlanks(QStringView(value).left(remark));
+        if (value.isEmpty())
+            return std::nullopt;
+    }
+    // Pilcrows enclose a text whose leading and trailing blanks must stay.
+    if (value.startsWith(Pilcrow)) {
+        value.remove(0, 1);
+        const qsizetype close = value.indexOf(Pilcrow);
+        if (close >= 0)
+            value.truncate(close);
+    }
+    return Entry{*index, value};
+}
+
+QString LanguageTable::decode(const QByteArray &bytes)
+{
+    const QByteArrayView view(bytes);
+    if (view.startsWith("\xEF\xBB\xBF"))
+        return QString::fromUtf8(view.sliced(3));
+    if (view.startsWith("\xFF\xFE")) {
+        QStringDecoder decoder(QStringDecoder::Utf16LE);
+        return decoder.decode(view.sliced(2));
+    }
+    if (view.startsWith("\xFE\xFF")) {
+        QStringDecoder decoder(QStringDecoder::Utf16BE);
+        return decoder.decode(view.sliced(2));
+    }
+    return fromWindows1252(view);
+}
+
+int LanguageTable::overlay(const QString &fileText)
+{
+    int applied = 0;
+    qsizetype start = 0;
+    const qsizetype length = fileText.size();
+    while (start <= length) {
+        qsizetype end = start;
+        while (end < length && fileText.at(end) != QLatin1Char('\n') && fileText.at(end) != QLatin1Char('\r'))
+            ++end;
+        if (end > start) {
+            if (const std::optional<Entry> entry = parseLine(fileText.mid(start, end - start))) {
+                m_texts[entry->index] = entry->text;
+                ++applied;
+            }
+        }
+        start = end + 1;
+    }
+    return applied;
+}
+
+bool LanguageTable::overlayFile(const QString &path)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return false;
+    overlay(decode(file.readAll()));
+    return true;
+}
+
+QString LanguageTable::languageFile(const QString &languageFolder, const QString &language)
+{
+    // The name comes from the settings file; it must not lead out of the language folder.
+    if (languageFolder.isEmpty() || language.isEmpty() || !Workspace::isPlainFolderName(language))
+        return {};
+    return ProjectXml::existingPath(languageFolder + QLatin1Char('/') + language + QStringLiteral(".lng"));
+}
+
+QString LanguageTable::build(const QString &languageFolder, const QString &language)
+{
+    resetToEnglish();
+    const QString file = languageFile(languageFolder, language);
+    if (!file.isEmpty()) {
+        overlayFile(file);
+        return language;
+    }
+    const QString englishFile = languageFile(languageFolder, english());
+    if (!englishFile.isEmpty())
+        overlayFile(englishFile);
+    return english();
 }
 
 namespace Lang {

@@ -2,6 +2,7 @@
 #include <QByteArray>
 #include <QString>
 #include <QStringList>
+#include <optional>
 
 // The language table: 2100 texts addressed by index, built from the built-in English set
 // (src/core/lang/english.txt, one line per entry) and overlaid by a language file.
@@ -16,6 +17,36 @@ public:
     const QStringList &texts() const { return m_texts; }
 
     static const QStringList &builtInEnglish();
+    void resetToEnglish();
+
+    // One line of a language file: "STR" + index + " = " + text.
+    struct Entry {
+        int index = -1;
+        QString text;
+    };
+    // The entry a line sets, or nothing when the line is not a well-formed entry.
+    static std::optional<Entry> parseLine(const QString &line);
+
+    // The text of a language file: UTF-8 or UTF-16 when it starts with a byte-order mark,
+    // Windows-1252 otherwise.
+    static QString decode(const QByteArray &bytes);
+
+    // Applies every well-formed line in file order (later lines win); returns how many
+    // lines were applied.
+    int overlay(const QString &fileText);
+    // Reads and overlays a file; false when it cannot be read (the table is unchanged).
+    bool overlayFile(const QString &path);
+
+    // Start-up and language choice: the English set overlaid by `language`.lng from the
+    // language folder, else by English.lng. Returns the language in effect: `language`
+    // when its file exists, else "English" (the caller stores it as the setting).
+    QString build(const QString &languageFolder, const QString &language);
+
+    // The path of `language`.lng in the folder, empty when the name is not a plain file
+    // name or no such file exists.
+    static QString languageFile(const QString &languageFolder, const QString &language);
+
+    static QString english() { return QStringLiteral("English"); }
 
 private:
     QStringList m_texts;
@@ -25,4 +56,9 @@ private:
 namespace Lang {
 LanguageTable &active();
 inline QString text(int index) { return active().text(index); }
+// Rebuilds the shared table; returns the language in effect (see LanguageTable::build).
+inline QString build(const QString &languageFolder, const QString &language)
+{
+    return active().build(languageFolder, language);
+}
 } // namespace Lang

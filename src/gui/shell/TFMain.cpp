@@ -1,15 +1,68 @@
 #include "gui/shell/TFMain.h"
 
 #include <QCloseEvent>
+#include <QFileDialog>
+#include <QFileInfo>
 #include <QFont>
 #include <QFrame>
 #include <QLabel>
 #include <QPushButton>
+#include <QTimer>
 
+#include "core/params/SnmpButtons.h"
 #include "core/shell/LanguageTable.h"
+#include "core/shell/ReleaseCheck.h"
+#include "gui/shell/Browser.h"
+#include "gui/shell/Caption.h"
+#include "gui/shell/ClickLabel.h"
 #include "gui/shell/MessageBox.h"
+#include "gui/shell/ShellPictures.h"
+#include "gui/shell/TFAbout.h"
 #include "gui/shell/TFNew_Project.h"
 #include "gui/shell/TFOpenConf.h"
+#include "gui/shell/TFSoftOptions.h"
+
+namespace {
+
+// Step geometry: row k (1-based) at 112 + 44 (k - 1); buttons 170 x 36 at 80 and 258.
+constexpr int FirstRowTop = 112;
+constexpr int RowPitch = 44;
+constexpr int ButtonWidth = 170;
+constexpr int ButtonHeight = 36;
+constexpr int ClientWidth = 694;
+constexpr int FirstUpdateInterval = 60000;
+constexpr int UpdateInterval = 7200000;
+
+const QString kNotInBuild = QStringLiteral("This step is not available in this build yet.");
+
+QString defaultLoader(const QString &languageFolder, const QString &language)
+{
+    // The English table, overlaid by the language file once the overlay reader is wired
+    // through setLanguageLoader. A language without its file falls back to English.
+    Lang::active() = LanguageTable();
+    if (QFileInfo(languageFolder + QLatin1Char('/') + language + QStringLiteral(".lng")).isFile())
+        return language;
+    return QStringLiteral("English");
+}
+
+TFMain::LanguageLoader &loader()
+{
+    static TFMain::LanguageLoader l = defaultLoader;
+    return l;
+}
+
+bool isSnmpStep(Step step)
+{
+    return step == Step::SnmpTrap || step == Step::SnmpMib;
+}
+
+bool updateCheckPossible(int type)
+{
+    // These two types have no Connection Options page, so nothing could switch it off.
+    return type != 1018 && type != 2004;
+}
+
+} // namespace
 
 TFMain::TFMain(int converterType, const QString &programFolder, QWidget *parent)
     : QWidget(parent)
@@ -17,36 +70,136 @@ TFMain::TFMain(int converterType, const QString &programFolder, QWidget *parent)
     , m_workspace(converterType, programFolder)
 {
     setObjectName(QStringLiteral("TFMain"));
+    layoutControls();
+
     m_workspace.startUp();
+    m_timer = new QTimer(this);
+    m_timer->setObjectName(QStringLiteral("Timer_Update"));
+    m_timer->setInterval(FirstUpdateInterval);
+    connect(m_timer, &QTimer::timeout, this, &TFMain::runUpdateCheck);
+    applyUpdateTimerSwitch();
+
     const VariantRecord &record = VariantCatalogue::record(m_type);
     setWindowTitle(record.title());
+    m_swCode->setText(record.softwareCode);
+    m_swDesc->setText(record.description);
 
-    m_swCode = new QLabel(record.softwareCode, this);
+    m_workspace.settings().language = buildLanguage(m_workspace.settings().language);
+    Set_Lang();
+
+    m_newProject = new TFNew_Project(m_workspace, this);
+    m_openConf = new TFOpenConf(m_workspace, this);
+    m_about = new TFAbout(m_type, this);
+    m_softOptions = new TFSoftOptions(m_type, m_workspace, this);
+    m_softOptions->setLanguageSwitcher([this](const QString &language) {
+        buildLanguage(language);
+        Change_Language();
+    });
+    registerLanguageWindow(QStringLiteral("New Configuration"), [this] { m_newProject->Set_Lang(); });
+    registerLanguageWindow(QStringLiteral("Open Configuration"), [this] { m_openConf->Set_Lang(); });
+    registerLanguageWindow(QStringLiteral("Software Options"), [this] { m_softOptions->Set_Lang(); });
+    refreshStepStates();
+}
+
+TFMain::~TFMain() = default;
+
+const QStringList &TFMain::languageOrder()
+{
+    static const QStringList order{
+        QStringLiteral("PROFINET XML file name"), QStringLiteral("Update Device"),
+        QStringLiteral("New Configuration"), QStringLiteral("Open Configuration"),
+        QStringLiteral("Set Communication"), QStringLiteral("Software Options"),
+        QStringLiteral("NMEA receive"), QStringLiteral("NMEA transmit"),
+        QStringLiteral("Modbus master access"), QStringLiteral("CAN receive frames"),
+        QStringLiteral("CAN send frames"), QStringLiteral("CAN receive info"),
+        QStringLiteral("CAN send info"), QStringLiteral("PDO access"),
+        QStringLiteral("SDO client access"), QStringLiteral("SDO server access"),
+        QStringLiteral("restart devices"), QStringLiteral("node guarding"),
+        QStringLiteral("DeviceNet offset"), QStringLiteral("DeviceNet network"),
+        QStringLiteral("J1939 receive"), QStringLiteral("J1939 transmit"),
+        QStringLiteral("M-Bus network"), QStringLiteral("new node ID"),
+        QStringLiteral("advanced functions"), QStringLiteral("Modbus TCP master access"),
+        QStringLiteral("SNMP trap access"),
+        // Windows that change language with all the others, after the classic list.
+        QStringLiteral("DMX default values"), QStringLiteral("Scan & Decode"),
+        QStringLiteral("SNMP trap access for M-Bus"),
+    };
+    return order;
+}
+
+void TFMain::layoutControls()
+{
+    m_swCode = new QLabel(this);
     m_swCode->setObjectName(QStringLiteral("L_SW_Code"));
     QFont big = m_swCode->font();
     big.setPointSize(m_type == 2004 ? 18 : 24);
     big.setBold(true);
     m_swCode->setFont(big);
-    m_swCode->setGeometry(10, 8, 400, 40);
-    m_swDesc = new QLabel(record.description, this);
+    m_swCode->setGeometry(10, 6, 440, 40);
+    m_swDesc = new QLabel(this);
     m_swDesc->setObjectName(QStringLiteral("L_SW_Desc"));
-    m_swDesc->setGeometry(10, 50, 400, 20);
+    QFont desc = m_swDesc->font();
+    desc.setBold(true);
+    m_swDesc->setFont(desc);
+    m_swDesc->setGeometry(12, 46, 440, 20);
 
+    // Picture buttons, top right.
+    auto picture = [this](const char *name, const QIcon &icon, int x) {
+        auto *button = new QPushButton(this);
+        button->setObjectName(QString::fromLatin1(name));
+        button->setIcon(icon);
+        button->setIconSize(QSize(36, 36));
+        button->setFlat(true);
+        button->setGeometry(x, 8, 48, 48);
+        return button;
+    };
+    m_info = picture("Btn_Info", ShellPictures::information(), ClientWidth - 10 - 3 * 52);
+    m_opz = picture("Btn_Opz", ShellPictures::options(), ClientWidth - 10 - 2 * 52);
+    m_close = picture("Btn_Close", ShellPictures::close(), ClientWidth - 10 - 52);
+    connect(m_info, &QPushButton::clicked, this, [this] { m_about->exec(); });
+    connect(m_opz, &QPushButton::clicked, this, &TFMain::onOptions);
+    connect(m_close, &QPushButton::clicked, this, &QWidget::close);
+
+    m_begin = new QLabel(this);
+    m_begin->setObjectName(QStringLiteral("L_Begin"));
+    m_begin->setGeometry(10, 80, 66, 20);
     auto *box = new QFrame(this);
+    box->setObjectName(QStringLiteral("Panel_Conf"));
     box->setFrameShape(QFrame::StyledPanel);
-    box->setGeometry(80, 72, 440, 36);
+    box->setFrameShadow(QFrame::Sunken);
+    box->setGeometry(80, 70, 440, 38);
     m_nameConf = new QLabel(box);
     m_nameConf->setObjectName(QStringLiteral("L_Name_Conf"));
-    m_nameConf->setGeometry(6, 2, 430, 16);
+    m_nameConf->setTextFormat(Qt::PlainText);
+    m_nameConf->setGeometry(8, 2, 424, 17);
     m_nameConfL2 = new QLabel(box);
     m_nameConfL2->setObjectName(QStringLiteral("L_Name_Conf_L2"));
-    m_nameConfL2->setGeometry(6, 18, 430, 16);
+    m_nameConfL2->setTextFormat(Qt::PlainText);
+    QFont bold = m_nameConfL2->font();
+    bold.setBold(true);
+    m_nameConfL2->setFont(bold);
+    m_nameConfL2->setGeometry(8, 19, 424, 17);
+
+    m_scanDecode = new QPushButton(this);
+    m_scanDecode->setObjectName(QStringLiteral("Btn_ScanDecode"));
+    m_scanDecode->setGeometry(530, 71, 154, ButtonHeight);
+    m_scanDecode->setVisible(VariantCatalogue::inFamily(Family::MBus, m_type));
+    connect(m_scanDecode, &QPushButton::clicked, this, &TFMain::onScanDecode);
+
+    m_webLink = new ClickLabel(this, true);
+    m_webLink->setObjectName(QStringLiteral("L_Tornav"));
+    m_webLink->setText(ReleaseCheck::webAddressText());
+    m_webLink->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    connect(m_webLink, &ClickLabel::clicked, this,
+            [this] { Browser::open(ReleaseCheck::productPageUrl(m_type)); });
+
+    m_updateLink = new ClickLabel(this, true);
+    m_updateLink->setObjectName(QStringLiteral("LL_Update"));
+    m_updateLink->hide();
+    connect(m_updateLink, &ClickLabel::clicked, this,
+            [this] { Browser::open(ReleaseCheck::downloadPageUrl(m_type)); });
 
     layoutSteps();
-    m_newProject = new TFNew_Project(m_workspace, this);
-    m_openConf = new TFOpenConf(m_workspace, this);
-    Set_Lang();
-    showActiveConfiguration();
 }
 
 void TFMain::layoutSteps()
@@ -59,42 +212,97 @@ void TFMain::layoutSteps()
         m_buttons.insert(info.step, button);
         connect(button, &QPushButton::clicked, this, [this, step = info.step] { onStep(step); });
     }
-    int updateTop = 112;
+    int updateTop = FirstRowTop;
     for (int k = 0; k < rows.size(); ++k) {
-        const int top = 112 + 44 * k;
+        const int top = FirstRowTop + RowPitch * k;
         auto *label = new QLabel(this);
         label->setObjectName(QStringLiteral("L_Step_%1").arg(k + 1));
-        label->setGeometry(10, top + 16 - 6, 64, 20);
+        label->setGeometry(10, top + 16 - 6, 66, 20);
         m_stepLabels.append(label);
         for (int b = 0; b < rows.at(k).size(); ++b) {
             QPushButton *button = m_buttons.value(rows.at(k).at(b));
-            button->setGeometry(b == 0 ? 80 : 258, top, 170, 36);
+            button->setGeometry(b == 0 ? 80 : 258, top, ButtonWidth, ButtonHeight);
             button->show();
             if (rows.at(k).at(b) == Step::UpdateDevice)
                 updateTop = top;
         }
     }
-    // Steps whose window is not part of this build stay visible but disabled.
-    for (auto it = m_buttons.begin(); it != m_buttons.end(); ++it) {
-        if (it.key() != Step::New && it.key() != Step::Open) {
-            it.value()->setEnabled(false);
-            it.value()->setToolTip(QStringLiteral("This step is not available in this build yet."));
-        }
-    }
+    const int linkRow = VariantCatalogue::webLinkRow(m_type);
+    if (linkRow > 0)
+        m_webLink->setGeometry(440, FirstRowTop + RowPitch * (linkRow - 1) + 8, 244, 20);
+    m_webLink->setVisible(linkRow > 0);
+
     auto *line = new QFrame(this);
+    line->setObjectName(QStringLiteral("Bevel_Line"));
     line->setFrameShape(QFrame::HLine);
-    line->setGeometry(10, updateTop + 51, 674, 1);
-    setFixedSize(694, updateTop + 152);
+    line->setFrameShadow(QFrame::Sunken);
+    line->setGeometry(10, updateTop + 51, 674, 2);
+    m_updateLink->setGeometry(10, updateTop + 64, 674, 20);
+    setFixedSize(ClientWidth, updateTop + 152);
+}
+
+void TFMain::setStepAction(Step step, std::function<void()> action)
+{
+    if (action)
+        m_actions.insert(step, std::move(action));
+    else
+        m_actions.remove(step);
+    refreshStepStates();
+}
+
+void TFMain::setScanDecodeAction(ScanDecodeAction action)
+{
+    m_scanDecodeAction = std::move(action);
+    refreshStepStates();
+}
+
+void TFMain::setAdvancedFunctionsAction(std::function<void()> action)
+{
+    m_softOptions->setAdvancedFunctionsAction(std::move(action));
+}
+
+void TFMain::registerLanguageWindow(const QString &name, std::function<void()> setLang)
+{
+    m_languageWindows.append({name, std::move(setLang)});
+}
+
+void TFMain::setLanguageLoader(LanguageLoader l)
+{
+    loader() = l ? std::move(l) : LanguageLoader(defaultLoader);
+}
+
+void TFMain::refreshStepStates()
+{
+    for (auto it = m_buttons.begin(); it != m_buttons.end(); ++it) {
+        const Step step = it.key();
+        QPushButton *button = it.value();
+        if (step == Step::New || step == Step::Open) {
+            button->setEnabled(true);
+            continue;
+        }
+        const bool wired = m_actions.contains(step);
+        button->setEnabled(wired && (!isSnmpStep(step) || m_snmpAllowed));
+        button->setToolTip(wired ? QString() : kNotInBuild);
+    }
+    m_scanDecode->setEnabled(bool(m_scanDecodeAction));
+    m_scanDecode->setToolTip(m_scanDecodeAction ? QString() : kNotInBuild);
 }
 
 void TFMain::Set_Lang()
 {
     for (const StepInfo &info : VariantCatalogue::allSteps()) {
         QPushButton *button = m_buttons.value(info.step);
-        button->setText(info.captionIndex >= 0 ? Lang::text(info.captionIndex) : QString::fromLatin1(info.caption));
+        button->setText(plainCaption(info.captionIndex >= 0 ? Lang::text(info.captionIndex)
+                                                           : QString::fromLatin1(info.caption)));
     }
     for (int k = 0; k < m_stepLabels.size(); ++k)
         m_stepLabels.at(k)->setText(k < 8 ? Lang::text(k + 1) : QStringLiteral("Step %1").arg(k + 1));
+    m_begin->setText(Lang::text(0));
+    m_info->setToolTip(Lang::text(12));
+    m_opz->setToolTip(Lang::text(13));
+    m_close->setToolTip(Lang::text(14));
+    m_updateLink->setText(Lang::text(16));
+    m_scanDecode->setText(plainCaption(Lang::text(972)));
     showActiveConfiguration();
 }
 
@@ -109,17 +317,92 @@ void TFMain::showActiveConfiguration()
     }
 }
 
+QString TFMain::buildLanguage(const QString &language)
+{
+    return loader()(m_workspace.languageFolder(), language);
+}
+
+void TFMain::Change_Language()
+{
+    Set_Lang();
+    QList<bool> done(m_languageWindows.size(), false);
+    for (const QString &name : languageOrder()) {
+        for (int i = 0; i < m_languageWindows.size(); ++i) {
+            if (!done[i] && m_languageWindows.at(i).first == name) {
+                m_languageWindows.at(i).second();
+                done[i] = true;
+            }
+        }
+    }
+    for (int i = 0; i < m_languageWindows.size(); ++i) {
+        if (!done[i])
+            m_languageWindows.at(i).second();
+    }
+}
+
+bool TFMain::Save_Setting()
+{
+    QString error;
+    if (m_workspace.saveSettings(&error))
+        return true;
+    MessageBox::error(this, error);
+    return false;
+}
+
+void TFMain::evaluateSnmpButtons()
+{
+    if (!SnmpButtons::isGoverned(m_type))
+        return;
+    m_snmpAllowed = SnmpButtons::enabled(m_type, m_workspace.projectFile(QStringLiteral("ParGen.xml")));
+    refreshStepStates();
+}
+
+void TFMain::applyUpdateTimerSwitch()
+{
+    const Settings &s = m_workspace.settings();
+    const bool on = updateCheckPossible(m_type) && s.internetEnabled && s.updateCheck;
+    if (on && !m_timer->isActive())
+        m_timer->start();
+    else if (!on)
+        m_timer->stop();
+}
+
+void TFMain::runUpdateCheck()
+{
+    m_timer->stop();
+    const bool newer = Check_Version(m_type);
+    m_updateLink->setText(Lang::text(16));
+    m_updateLink->setVisible(newer);
+    m_timer->setInterval(UpdateInterval);
+    applyUpdateTimerSwitch();
+}
+
+QString TFMain::chooseEdsPath()
+{
+    QFileDialog dialog(this, QString(), m_workspace.projectFolder(),
+                       QStringLiteral("Electronic Data Sheet (*.eds)"));
+    dialog.setObjectName(QStringLiteral("SaveEDS"));
+    dialog.setAcceptMode(QFileDialog::AcceptSave);
+    dialog.setDefaultSuffix(QStringLiteral("eds"));
+    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
+        return QString();
+    return dialog.selectedFiles().first();
+}
+
 void TFMain::onStep(Step step)
 {
     if (step == Step::New) {
-        if (m_newProject->exec() == QDialog::Accepted)
+        if (m_newProject->exec() == QDialog::Accepted) {
             showActiveConfiguration();
+            evaluateSnmpButtons();
+        }
         return;
     }
     if (step == Step::Open) {
         if (m_openConf->exec() == QDialog::Accepted) {
             m_workspace.openProject(m_openConf->Name_Conf());
             showActiveConfiguration();
+            evaluateSnmpButtons();
         }
         return;
     }
@@ -127,12 +410,45 @@ void TFMain::onStep(Step step)
         MessageBox::error(this, QStringLiteral("Error! Project not Valid"));
         return;
     }
+    const auto action = m_actions.value(step);
+    if (!action)
+        return;
+    action();
+    if (step == Step::SetCommunication)
+        evaluateSnmpButtons();
+}
+
+void TFMain::onScanDecode()
+{
+    if (!m_workspace.hasProject()) {
+        MessageBox::error(this, QStringLiteral("Error! Project not Valid"));
+        return;
+    }
+    if (!m_scanDecodeAction)
+        return;
+    const QString mbus = m_workspace.projectFile(QStringLiteral("M_Bus.xml"));
+    if (QFileInfo::exists(mbus) && MessageBox::ask(this, Lang::text(973)) != QMessageBox::Yes)
+        return;
+    const int deviceCode = m_type == 10 ? 11 : m_type == 21 ? 20 : 0;
+    m_scanDecodeAction(deviceCode, mbus);
+}
+
+void TFMain::onOptions()
+{
+    if (m_softOptions->exec() != QDialog::Accepted)
+        return;
+    Save_Setting();
+    applyUpdateTimerSwitch();
+}
+
+void TFMain::showEvent(QShowEvent *event)
+{
+    evaluateSnmpButtons();
+    QWidget::showEvent(event);
 }
 
 void TFMain::closeEvent(QCloseEvent *event)
 {
-    QString error;
-    if (!m_workspace.saveSettings(&error))
-        MessageBox::error(this, error);
+    Save_Setting();
     event->accept();
 }

@@ -1,41 +1,108 @@
 #pragma once
 #include <QHash>
+#include <QList>
 #include <QWidget>
+#include <functional>
 
 #include "core/shell/VariantCatalogue.h"
 #include "core/shell/Workspace.h"
 
+class ClickLabel;
 class QLabel;
 class QPushButton;
+class QTimer;
+class TFAbout;
 class TFNew_Project;
 class TFOpenConf;
+class TFSoftOptions;
 
-// The main window: identity of the converter, the active project and one button per step.
+// The main window: identity of the converter, the active project, one button per step,
+// the start-up of the program, the language switch of all windows and the release check.
+//
+// Steps are table-driven: a step whose window exists is wired with setStepAction (see
+// StepWiring.cpp); every other step of the type stays visible and disabled.
 class TFMain : public QWidget {
     Q_OBJECT
 public:
-    TFMain(int converterType, const QString &programFolder, QWidget *parent = nullptr);
+    // Builds the language table for a language and answers the language actually in use
+    // (a language without its file falls back to "English").
+    using LanguageLoader = std::function<QString(const QString &languageFolder, const QString &language)>;
+    using ScanDecodeAction = std::function<void(int deviceCode, const QString &mbusPath)>;
 
+    TFMain(int converterType, const QString &programFolder, QWidget *parent = nullptr);
+    ~TFMain() override;
+
+    int converterType() const { return m_type; }
     Workspace &workspace() { return m_workspace; }
+    TFSoftOptions *softOptions() const { return m_softOptions; }
+    TFAbout *about() const { return m_about; }
+
+    // Wiring. A wired step is enabled (subject to the SNMP rule); an unwired one is not.
+    void setStepAction(Step step, std::function<void()> action);
+    bool hasStepAction(Step step) const { return m_actions.contains(step); }
+    void setScanDecodeAction(ScanDecodeAction action);
+    void setAdvancedFunctionsAction(std::function<void()> action);
+    // A window's Set_Lang, re-run by Change_Language. `name` places it in the fixed order.
+    void registerLanguageWindow(const QString &name, std::function<void()> setLang);
+    static void setLanguageLoader(LanguageLoader loader);
+    // The EDS step's save dialog, starting in the project folder; empty when cancelled.
+    QString chooseEdsPath();
+
+    QPushButton *stepButton(Step step) const { return m_buttons.value(step); }
+    QPushButton *scanDecodeButton() const { return m_scanDecode; }
+    QTimer *updateTimer() const { return m_timer; }
+
     void Set_Lang();
     void showActiveConfiguration();
-    QPushButton *stepButton(Step step) const { return m_buttons.value(step); }
+    // Rebuilds the language table for `language`; answers the language in use.
+    QString buildLanguage(const QString &language);
+    // Re-applies the language table to every registered window, main window first.
+    void Change_Language();
+    bool Save_Setting();
+    // "Set SNMP Access" and "SNMP MIB" for types 18, 19, 30, 1018 and 21.
+    void evaluateSnmpButtons();
+    // The update timer runs exactly while both internet switches are on.
+    void applyUpdateTimerSwitch();
+    // What the update timer does when it fires.
+    void runUpdateCheck();
+
+    // The window order of Change_Language.
+    static const QStringList &languageOrder();
 
 protected:
     void closeEvent(QCloseEvent *event) override;
+    void showEvent(QShowEvent *event) override;
 
 private:
+    void layoutControls();
     void layoutSteps();
+    void refreshStepStates();
     void onStep(Step step);
+    void onScanDecode();
+    void onOptions();
 
     int m_type;
     Workspace m_workspace;
-    QLabel *m_swCode;
-    QLabel *m_swDesc;
-    QLabel *m_nameConf;
-    QLabel *m_nameConfL2;
+    QLabel *m_swCode = nullptr;
+    QLabel *m_swDesc = nullptr;
+    QLabel *m_begin = nullptr;
+    QLabel *m_nameConf = nullptr;
+    QLabel *m_nameConfL2 = nullptr;
+    QPushButton *m_info = nullptr;
+    QPushButton *m_opz = nullptr;
+    QPushButton *m_close = nullptr;
+    QPushButton *m_scanDecode = nullptr;
+    ClickLabel *m_webLink = nullptr;
+    ClickLabel *m_updateLink = nullptr;
+    QTimer *m_timer = nullptr;
     QHash<Step, QPushButton *> m_buttons;
+    QHash<Step, std::function<void()>> m_actions;
+    ScanDecodeAction m_scanDecodeAction;
     QList<QLabel *> m_stepLabels;
-    TFNew_Project *m_newProject;
-    TFOpenConf *m_openConf;
+    bool m_snmpAllowed = true;
+    QList<QPair<QString, std::function<void()>>> m_languageWindows;
+    TFNew_Project *m_newProject = nullptr;
+    TFOpenConf *m_openConf = nullptr;
+    TFAbout *m_about = nullptr;
+    TFSoftOptions *m_softOptions = nullptr;
 };

@@ -6,8 +6,10 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
+#include "core/shell/LanguageIndex.h"
 #include "core/shell/LanguageTable.h"
 #include "core/shell/Workspace.h"
+#include "gui/shell/LanguageRegistry.h"
 #include "gui/shell/MessageBox.h"
 
 TFNew_Project::TFNew_Project(Workspace &workspace, QWidget *parent)
@@ -40,14 +42,15 @@ TFNew_Project::TFNew_Project(Workspace &workspace, QWidget *parent)
     connect(m_name, &QLineEdit::returnPressed, this, &TFNew_Project::onOk);
     connect(m_cancel, &QPushButton::clicked, this, &QDialog::reject);
     Set_Lang();
+    LanguageRegistry::add(this);
 }
 
 void TFNew_Project::Set_Lang()
 {
-    setWindowTitle(Lang::text(38));
-    m_label->setText(Lang::text(39));
-    m_ok->setText(Lang::text(40));
-    m_cancel->setText(Lang::text(41));
+    setWindowTitle(Lang::text(LangIndex::NewProject::Caption));
+    m_label->setText(Lang::text(LangIndex::NewProject::NameLabel));
+    m_ok->setText(Lang::text(LangIndex::NewProject::Ok));
+    m_cancel->setText(Lang::text(LangIndex::NewProject::Cancel));
 }
 
 void TFNew_Project::showEvent(QShowEvent *event)

@@ -6,8 +6,10 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
+#include "core/shell/LanguageIndex.h"
 #include "core/shell/LanguageTable.h"
 #include "core/shell/Workspace.h"
+#include "gui/shell/LanguageRegistry.h"
 
 TFOpenConf::TFOpenConf(Workspace &workspace, QWidget *parent)
     : QDialog(parent)
@@ -39,14 +41,15 @@ TFOpenConf::TFOpenConf(Workspace &workspace, QWidget *parent)
     connect(m_ok, &QPushButton::clicked, this, &QDialog::accept);
     connect(m_cancel, &QPushButton::clicked, this, &QDialog::reject);
     Set_Lang();
+    LanguageRegistry::add(this);
 }
 
 void TFOpenConf::Set_Lang()
 {
-    setWindowTitle(Lang::text(46));
-    m_label->setText(Lang::text(47));
-    m_ok->setText(Lang::text(48));
-    m_cancel->setText(Lang::text(49));
+    setWindowTitle(Lang::text(LangIndex::OpenConf::Caption));
+    m_label->setText(Lang::text(LangIndex::OpenConf::ListLabel));
+    m_ok->setText(Lang::text(LangIndex::OpenConf::Ok));
+    m_cancel->setText(Lang::text(LangIndex::OpenConf::Cancel));
 }
 
 void TFOpenConf::reload()

@@ -1,0 +1,60 @@
+#pragma once
+#include <QDomElement>
+#include <QList>
+#include <QString>
+#include <optional>
+
+// How the compiler reads a table file: the file is opened only if it exists; the section
+// element is found by name under the root and each of its child elements is one record, in
+// document order; attributes are read by name. A yes/no attribute is yes only when it is
+// exactly "Y". A missing file is an empty table.
+class CompileTable {
+public:
+    // One row of a table file, with what a message about it needs to name.
+    class Row {
+    public:
+        Row(const QDomElement &element, const QString &where, int number);
+
+        bool has(const QString &attribute) const;
+        // The attribute by the shared integer rule, nullopt when missing or not converting.
+        std::optional<qint32> optInt(const QString &attribute) const;
+        // The value, or `def` when missing or not converting.
+        qint32 intOr(const QString &attribute, qint32 def) const;
+        // A required attribute: false and `error` naming file, section, row and attribute
+        // when it is missing or not an integer.
+        bool required(const QString &attribute, qint32 &value, QString *error) const;
+        // The 64-bit rule for 32-bit unsigned fields; the caller keeps the low 32 bits.
+        bool required64(const QString &attribute, qint64 &value, QString *error) const;
+        bool yes(const QString &attribute) const;
+
+    private:
+        bool fail(const QString &attribute, QString *error) const;
+
+        QDomElement m_element;
+        QString m_where;
+        int m_number;
+    };
+
+    // `fileName` is the project file's name; the file is looked up in `projectFolder`.
+    static CompileTable read(const QString &projectFolder, const QString &fileName);
+
+    bool exists() const { return m_status != Status::Missing; }
+    bool unreadable() const { return m_status == Status::Unreadable; }
+    // "The file X cannot be read: why" for an existing file that does not parse.
+    QString error() const;
+
+    // The records of the section element `section` under the root (none when missing).
+    QList<Row> section(const QString &section) const;
+    // Every child element of the root, for the files that keep their rows there.
+    QList<Row> rootRows() const;
+
+private:
+    enum class Status { Missing, Unreadable, Ok };
+    QList<Row> rowsOf(const QDomElement &parent, const QString &where) const;
+
+    Status m_status = Status::Missing;
+    QString m_fileName;
+    QString m_error;
+    QDomDocument m_document;
+    QDomElement m_root;
+};

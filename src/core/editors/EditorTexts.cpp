@@ -1,0 +1,46 @@
+#include "core/editors/EditorTexts.h"
+
+namespace EditorTexts {
+
+// Arguments are joined, never used as format strings: file names and cell texts may hold "%".
+QString unreadableFile(const QString &fileName, const QString &why)
+{
+    return QStringLiteral("Error! The file ") + fileName + QStringLiteral(" cannot be read (") + why
+           + QStringLiteral("). Nothing has been loaded from it.");
+}
+
+QString incompleteRow(const QString &fileName, const QString &table, int row, const QString &attribute)
+{
+    return QStringLiteral("Error! The file ") + fileName + QStringLiteral(": row ") + QString::number(row)
+           + (table.isEmpty() ? QString() : QStringLiteral(" of [") + table + QStringLiteral("]"))
+           + QStringLiteral(" has no value \"") + attribute + QStringLiteral("\". The cell is left empty.");
+}
+
+QString tooManyRows(const QString &fileName, const QString &table, int rows, int capacity)
+{
+    return QStringLiteral("The file ") + fileName
+           + (table.isEmpty() ? QString() : QStringLiteral(" [") + table + QStringLiteral("]"))
+           + QStringLiteral(" holds ") + QString::number(rows) + QStringLiteral(" rows; only the first ")
+           + QString::number(capacity) + QStringLiteral(" have been loaded.");
+}
+
+QString dropRowsAfterEmpty(const QString &table, int firstEmptyRow, int droppedRows)
+{
+    return QStringLiteral("[") + table + QStringLiteral("] Row ") + QString::number(firstEmptyRow)
+           + QStringLiteral(" is empty: the ") + QString::number(droppedRows)
+           + QStringLiteral(" row(s) after it will not be saved. Do you want to drop them?");
+}
+
+QString saveFailed(const QString &fileName, const QString &why)
+{
+    return QStringLiteral("Error! The file ") + fileName + QStringLiteral(" could not be saved (") + why
+           + QStringLiteral(").");
+}
+
+QString exportFailed(const QString &fileName, const QString &why)
+{
+    return QStringLiteral("Error! The file ") + fileName + QStringLiteral(" could not be written (") + why
+           + QStringLiteral(").");
+}
+
+} // namespace EditorTexts

@@ -1,0 +1,22 @@
+#pragma once
+#include <QString>
+
+// Messages of the table editors that have no entry of their own in the language table (its
+// 2100 entries and their layout are fixed and shared with every translation). They are built
+// here, in one place, from their arguments; the English wording is the only one.
+namespace EditorTexts {
+
+// An existing table file that cannot be parsed.
+QString unreadableFile(const QString &fileName, const QString &why);
+// A row of the file without one of its required values (1-based row).
+QString incompleteRow(const QString &fileName, const QString &table, int row, const QString &attribute);
+// A table of the file with more rows than the window holds.
+QString tooManyRows(const QString &fileName, const QString &table, int rows, int capacity);
+// OK with rows after the first empty row: Yes drops them, No keeps the window open.
+QString dropRowsAfterEmpty(const QString &table, int firstEmptyRow, int droppedRows);
+// The file could not be written.
+QString saveFailed(const QString &fileName, const QString &why);
+// The CSV export could not be written.
+QString exportFailed(const QString &fileName, const QString &why);
+
+} // namespace EditorTexts

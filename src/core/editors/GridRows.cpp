@@ -1,0 +1,110 @@
+#include "core/editors/GridRows.h"
+
+#include <QStringEncoder>
+
+namespace GridRows {
+
+Row emptyRow(int columns, const Row &blank)
+{
+    Row row = blank.mid(0, columns);
+    while (row.size() < columns)
+        row.append(QString());
+    return row;
+}
+
+Rows emptyRows(int count, int columns, const Row &blank)
+{
+    return Rows(count, emptyRow(columns, blank));
+}
+
+void deleteRow(Rows &rows, int r, const Row &blank)
+{
+    if (r < 0 || r >= rows.size())
+        return;
+    const int columns = int(rows.at(r).size());
+    rows.removeAt(r);
+    rows.append(emptyRow(columns, blank));
+}
+
+void insertRow(Rows &rows, int r, const Row &blank)
+{
+    if (r < 0 || r >= rows.size())
+        return;
+    const int columns = int(rows.at(r).size());
+    rows.removeLast();
+    rows.insert(r, emptyRow(columns, blank));
+}
+
+int rowsInUse(const Rows &rows, int key)
+{
+    int n = 0;
+    while (n < rows.size() && !rows.at(n).value(key).trimmed().isEmpty())
+        ++n;
+    return n;
+}
+
+int rowsAfterFirstEmpty(const Rows &rows, int key)
+{
+    int dropped = 0;
+    for (int r = rowsInUse(rows, key) + 1; r < rows.size(); ++r)
+        dropped += !rows.at(r).value(key).trimmed().isEmpty();
+    return dropped;
+}
+
+namespace Clipboard {
+namespace {
+Row g_cells;
+}
+void set(const Row &cells) { g_cells = cells; }
+Row cells() { return g_cells; }
+void clear() { g_cells.clear(); }
+} // namespace Clipboard
+
+Paste pasteDecision(bool validCopy, const Row &clipboard, const Row &target, const QList<bool> &checkBoxColumn)
+{
+    if (!validCopy)
+        return Paste::NoCopy;
+    if (clipboard.size() != target.size())
+        return Paste::WrongShape;
+    for (int c = 0; c < target.size(); ++c) {
+        if (!checkBoxColumn.value(c) && !target.at(c).trimmed().isEmpty())
+            return Paste::AskOverwrite;
+    }
+    return Paste::Paste;
+}
+
+QString csvCell(const QString &text)
+{
+    // A separator or a line break inside a cell would split the row.
+    const bool quote = text.contains(QLatin1Char(';')) || text.contains(QLatin1Char('\n'))
+                       || text.contains(QLatin1Char('\r'));
+    if (!quote)
+        return text;
+    QString out = text;
+    out.replace(QLatin1String("\""), QLatin1String("\"\""));
+    return QLatin1Char('"') + out + QLatin1Char('"');
+}
+
+QByteArray csv(const QStringList &headers, const Rows &rows, const QList<bool> &visible, int stopColumn)
+{
+    QString text;
+    auto line = [&](const QStringList &cells) {
+        for (int c = 0; c < cells.size(); ++c) {
+            if (visible.value(c, true))
+                text += csvCell(cells.at(c)) + QLatin1Char(';');
+        }
+        text += QLatin1String("\r\n");
+    };
+    line(headers);
+    for (const Row &row : rows) {
+        if (row.value(stopColumn).isEmpty())
+            break;
+        line(row);
+    }
+    QStringEncoder encoder("windows-1252");
+    if (!encoder.isValid())
+        return text.toLatin1();
+    return encoder.encode(text);
+}
+
+} // namespace GridRows

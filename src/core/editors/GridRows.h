@@ -1,0 +1,53 @@
+#pragma once
+#include <QByteArray>
+#include <QList>
+#include <QString>
+#include <QStringList>
+
+// The row operations of the table editors, on the cells of a grid without its row-number
+// column: cell 0 of a row is grid column 1. Every row of a table holds the same number of cells,
+// hidden columns included, and the table never changes its row count: a row move drops the row
+// pushed out and brings in an empty one.
+namespace GridRows {
+
+using Row = QStringList;
+using Rows = QList<Row>;
+
+// A table of `count` rows of `columns` cells, each a copy of `blank` when given (a new row's
+// defaults, such as a check box that starts checked), else empty.
+Rows emptyRows(int count, int columns, const Row &blank = {});
+Row emptyRow(int columns, const Row &blank = {});
+
+// Delete row r (0-based): the rows below move up by one, the last row becomes `blank`.
+void deleteRow(Rows &rows, int r, const Row &blank = {});
+// Insert at row r: rows r .. second-last move down by one (the last row's content is lost),
+// row r becomes `blank`.
+void insertRow(Rows &rows, int r, const Row &blank = {});
+
+// The rows in use: from the first row up to, not including, the first row whose cell `key`,
+// trimmed, is empty.
+int rowsInUse(const Rows &rows, int key);
+// How many rows after the first row not in use have a key cell that is not empty (what OK
+// would drop).
+int rowsAfterFirstEmpty(const Rows &rows, int key);
+
+// The one-row clipboard shared by every grid of the program.
+namespace Clipboard {
+void set(const Row &cells);
+Row cells();
+void clear();
+} // namespace Clipboard
+
+enum class Paste { NoCopy, WrongShape, AskOverwrite, Paste };
+// What pasting the clipboard into `target` does: no valid copy, a copy of another shape, a
+// question because the row holds text outside the check-box columns, or paste at once.
+Paste pasteDecision(bool validCopy, const Row &clipboard, const Row &target, const QList<bool> &checkBoxColumn);
+
+// CSV export: the header line, then every row down to the first row whose `stopColumn` cell is
+// empty; each line holds the visible cells, each followed by ";", and ends with CR LF. A cell
+// holding ";" or a line break is written in quotes, inner quotes doubled; every other cell as it is.
+// The text is in the 8-bit code page (Windows-1252).
+QByteArray csv(const QStringList &headers, const Rows &rows, const QList<bool> &visible, int stopColumn);
+QString csvCell(const QString &text);
+
+} // namespace GridRows

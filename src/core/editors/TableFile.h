@@ -1,0 +1,68 @@
+#pragma once
+#include <QByteArray>
+#include <QList>
+#include <QString>
+#include <QStringList>
+
+// The project files of the table editors all share one shape: a root element, one or more
+// section elements (or the root itself), and one "row" element per table row whose
+// attributes hold the cell texts as typed. This is the one reader and writer of that shape;
+// each file model only names its root, sections and attributes.
+namespace TableFile {
+
+// How an attribute that a "row" lacks is loaded.
+enum class Missing {
+    Required,  // the cell stays empty and the row is reported as incomplete
+    Empty,     // optional: the cell stays empty
+    No,        // optional check box: the cell becomes "N"
+};
+
+struct Attribute {
+    QString name;
+    Missing missing = Missing::Required;
+};
+
+struct Section {
+    QString element;            // child of the root; empty: the rows sit directly under the root
+    QList<Attribute> attributes;
+};
+
+using Row = QStringList;        // cell texts in attribute order
+using Rows = QList<Row>;
+
+enum class Status { Missing, Unreadable, Ok };
+
+struct ReadResult {
+    Status status = Status::Missing;
+    QString error;              // why an existing file could not be parsed
+    QList<Rows> sections;       // one entry per section, in the order given (empty when not Ok)
+    // The first row that lacked a required attribute: section, 0-based row, attribute name.
+    int incompleteSection = -1;
+    int incompleteRow = -1;
+    QString incompleteAttribute;
+
+    bool ok() const { return status == Status::Ok; }
+    bool missing() const { return status == Status::Missing; }
+    bool complete() const { return incompleteRow < 0; }
+};
+
+// The root is the first element of the document, whatever its name; sections are found by
+// name among its children (a missing section gives an empty table), rows are every child
+// element of a section in document order.
+ReadResult read(const QString &path, const QList<Section> &sections);
+ReadResult fromXml(const QByteArray &bytes, const QList<Section> &sections);
+
+// The whole document: root, the SW_VERSION comment (when given), every section in order with
+// one "row" per entry of `rows`, every attribute on every row. A row shorter than its
+// attribute list writes empty attributes; control characters are left out.
+QByteArray toXml(const QString &rootName, const QList<Section> &sections, const QList<Rows> &rows,
+                 const QString &swVersion);
+bool write(const QString &path, const QString &rootName, const QList<Section> &sections,
+           const QList<Rows> &rows, const QString &swVersion, QString *error = nullptr);
+
+// A cell text without the characters that an XML attribute cannot carry (C0 controls, DEL,
+// non-characters and lone surrogates). Tabs and line breaks are controls too: a cell is one line.
+QString cleanCell(const QString &text);
+bool isCleanCell(const QString &text);
+
+} // namespace TableFile

@@ -1,0 +1,67 @@
+#include "core/params/ParGenFile.h"
+
+#include <QDir>
+
+#include "core/editors/CanFrameCounts.h"
+#include "core/editors/ModbusAccessCounts.h"
+#include "core/params/ParGenForm.h"
+#include "core/params/ParGenSchema.h"
+#include "core/shell/AtomicFile.h"
+#include "core/shell/ProjectXml.h"
+
+namespace ParGenFile {
+
+static QString projectFile(const QString &folder, const QString &name)
+{
+    const QString exact = QDir(folder).filePath(name);
+    const QString existing = ProjectXml::existingPath(exact);
+    return existing.isEmpty() ? exact : existing;
+}
+
+QString path(const QString &projectFolder)
+{
+    return projectFile(projectFolder, QStringLiteral("ParGen.xml"));
+}
+
+int numModbusPolls(int type, const QString &folder)
+{
+    if (type != 4 && type != 25 && type != 2004)
+        return 0;
+    const ModbusAccessCounts::Counts c = ModbusAccessCounts::read(projectFile(folder, QStringLiteral("ModbusM_SetAccess.xml")));
+    return (c.read + c.write + 7) / 8;
+}
+
+int numCanPolls(int type, const QString &folder)
+{
+    if (type != 0)
+        return 0;
+    const int rows = CanFrameCounts::receiveFrames(projectFile(folder, QStringLiteral("CAN_Rec_Frames.xml")))
+                     + CanFrameCounts::sendFrames(projectFile(folder, QStringLiteral("CAN_Send_Frames.xml")));
+    return (rows + 7) / 8;
+}
+
+LoadResult load(ParGenForm &form, const QString &projectFolder)
+{
+    form.setNumModbusPolls(numModbusPolls(form.type(), projectFolder));
+    form.setNumCanPolls(numCanPolls(form.type(), projectFolder));
+    const QString file = path(projectFolder);
+    const ParGenKeys keys = ParGenKeys::read(file);
+    LoadResult result;
+    result.status = keys.status();
+    if (keys.status() == ParGenKeys::Status::Ok) {
+        form.load(keys);
+    } else {
+        form.loadDefaults();
+        if (keys.status() == ParGenKeys::Status::Unreadable)
+            result.error = QStringLiteral("%1: %2").arg(QDir::toNativeSeparators(file), keys.error());
+    }
+    return result;
+}
+
+bool save(const ParGenForm &form, const QString &projectFolder, QString *error)
+{
+    return AtomicFile::write(path(projectFolder), form.toXml(), error,
+                             ParGenSchema::holdsPassPhrases(form.type()));
+}
+
+} // namespace ParGenFile

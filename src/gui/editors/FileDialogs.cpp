@@ -1,0 +1,37 @@
+#include "gui/editors/FileDialogs.h"
+
+#include <QFileDialog>
+#include <QList>
+
+namespace {
+bool g_scripted = false;
+QList<QString> g_paths;
+} // namespace
+
+namespace FileDialogs {
+
+QString saveFileName(QWidget *parent, const QString &startFolder, const QString &filter, const QString &defaultSuffix)
+{
+    if (g_scripted)
+        return g_paths.isEmpty() ? QString() : g_paths.takeFirst();
+    QFileDialog dialog(parent, QString(), startFolder, filter);
+    dialog.setAcceptMode(QFileDialog::AcceptSave);
+    dialog.setDefaultSuffix(defaultSuffix);
+    dialog.setOption(QFileDialog::DontConfirmOverwrite, true);
+    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
+        return {};
+    return dialog.selectedFiles().constFirst();
+}
+
+void setScripted(bool scripted)
+{
+    g_scripted = scripted;
+    g_paths.clear();
+}
+
+void queueSavePath(const QString &path)
+{
+    g_paths.append(path);
+}
+
+} // namespace FileDialogs

@@ -1,0 +1,17 @@
+#pragma once
+#include <QString>
+
+class QWidget;
+
+// The save dialog of the table editors (CSV export), with a seam for window tests: while
+// scripted, no dialog is shown and the queued paths are returned in turn (empty: cancelled).
+namespace FileDialogs {
+
+// `filter` in the dialog's form ("CSV File (*.csv)"); `defaultSuffix` without the dot. The
+// dialog does not ask about an existing file: the caller asks with its own text.
+QString saveFileName(QWidget *parent, const QString &startFolder, const QString &filter, const QString &defaultSuffix);
+
+void setScripted(bool scripted);
+void queueSavePath(const QString &path);
+
+} // namespace FileDialogs

@@ -1,0 +1,77 @@
+#pragma once
+#include <QAbstractTableModel>
+#include <QStringList>
+
+#include "core/editors/GridRows.h"
+
+class QUndoStack;
+
+// One column of a table editor's grid, after the row-number column.
+struct GridColumn {
+    enum Kind { Text, PickList, EditablePickList, CheckBox };
+
+    int headerText = -1;        // language entry of the header; -1: `header` as it stands
+    QString header;
+    int hintText = -1;          // language entry of the header hint, -1 for none
+    Kind kind = Text;
+    QStringList items;          // the pick list
+    bool hidden = false;
+    int width = 0;              // 0: the grid's default
+};
+
+// The cells of one grid: column 0 shows the row numbers 1..N and is never edited or saved;
+// column c > 0 is cell c - 1 of the row. Every change made through here can be undone when an
+// undo stack is set; loading (setRows) is not an edit.
+class GridModel : public QAbstractTableModel {
+    Q_OBJECT
+public:
+    explicit GridModel(QObject *parent = nullptr);
+
+    void setColumns(const QList<GridColumn> &columns, int rowNumberHeaderText, const QString &rowNumberHeader = {});
+    const QList<GridColumn> &columns() const { return m_columns; }
+    int dataColumns() const { return int(m_columns.size()); }
+    void setBlankRow(const GridRows::Row &blank) { m_blank = blank; }
+    GridRows::Row blankRow() const { return GridRows::emptyRow(dataColumns(), m_blank); }
+
+    // Header texts from the language table (again after a language change).
+    void applyLanguage();
+    QString headerText(int dataColumn) const;
+
+    void setUndoStack(QUndoStack *stack) { m_undo = stack; }
+    QUndoStack *undoStack() const { return m_undo; }
+
+    const GridRows::Rows &rows() const { return m_rows; }
+    int rowCountData() const { return int(m_rows.size()); }
+    // Replaces every row without an undo step (opening the window).
+    void setRows(const GridRows::Rows &rows);
+    // Replaces every row as one undoable step named `what`.
+    void changeRows(const GridRows::Rows &after, const QString &what);
+    QString cell(int row, int dataColumn) const;
+    // One undoable cell edit; control characters are left out of the text.
+    void setCell(int row, int dataColumn, const QString &text);
+
+    // Applied by the undo commands.
+    void applyRows(const GridRows::Rows &rows);
+    void applyCell(int row, int dataColumn, const QString &text);
+
+    int rowCount(const QModelIndex &parent = {}) const override;
+    int columnCount(const QModelIndex &parent = {}) const override;
+    QVariant data(const QModelIndex &index, int role) const override;
+    bool setData(const QModelIndex &index, const QVariant &value, int role) override;
+    Qt::ItemFlags flags(const QModelIndex &index) const override;
+    QVariant headerData(int section, Qt::Orientation orientation, int role) const override;
+
+signals:
+    // An undo or redo changed this grid (the window shows its tab).
+    void undoApplied();
+
+private:
+    QList<GridColumn> m_columns;
+    int m_rowNumberHeaderText = -1;
+    QString m_rowNumberHeader;
+    QStringList m_headers;      // column 0 first
+    QStringList m_hints;
+    GridRows::Row m_blank;
+    GridRows::Rows m_rows;
+    QUndoStack *m_undo = nullptr;
+};

@@ -1,0 +1,51 @@
+#include <QTest>
+
+#include "core/editors/GridRows.h"
+
+class TestEditorsGridRows : public QObject {
+    Q_OBJECT
+private slots:
+    void rowsInUseStopAtTheFirstEmptyKey()
+    {
+        const GridRows::Rows rows{{"Y", "1"}, {"Y", " 2 "}, {"Y", "  "}, {"Y", "4"}, {"Y", ""}, {"N", "6"}};
+        QCOMPARE(GridRows::rowsInUse(rows, 1), 2);
+        QCOMPARE(GridRows::rowsAfterFirstEmpty(rows, 1), 2);
+        QCOMPARE(GridRows::rowsInUse(rows, 0), 6);
+        QCOMPARE(GridRows::rowsAfterFirstEmpty(rows, 0), 0);
+        QCOMPARE(GridRows::rowsInUse({}, 0), 0);
+    }
+
+    void pasteDecision_data()
+    {
+        QTest::addColumn<bool>("valid");
+        QTest::addColumn<QStringList>("clip");
+        QTest::addColumn<QStringList>("target");
+        QTest::addColumn<int>("decision");
+        QTest::newRow("no copy") << false << QStringList{"Y", "a"} << QStringList{"", ""} << int(GridRows::Paste::NoCopy);
+        QTest::newRow("shape") << true << QStringList{"Y"} << QStringList{"", ""} << int(GridRows::Paste::WrongShape);
+        QTest::newRow("empty row") << true << QStringList{"Y", "a"} << QStringList{"", " "} << int(GridRows::Paste::Paste);
+        QTest::newRow("only check box") << true << QStringList{"Y", "a"} << QStringList{"Y", ""} << int(GridRows::Paste::Paste);
+        QTest::newRow("used row") << true << QStringList{"Y", "a"} << QStringList{"N", "b"} << int(GridRows::Paste::AskOverwrite);
+    }
+
+    void pasteDecision()
+    {
+        QFETCH(bool, valid);
+        QFETCH(QStringList, clip);
+        QFETCH(QStringList, target);
+        QFETCH(int, decision);
+        QCOMPARE(int(GridRows::pasteDecision(valid, clip, target, {true, false})), decision);
+    }
+
+    void csvLines()
+    {
+        const GridRows::Rows rows{{"1", "a", "x"}, {"2", "multi\nline", "y"}, {"3", "", "z"}, {"4", "d", "w"}};
+        QCOMPARE(GridRows::csv({"N1", "N2", "N3"}, rows, {true, true, false}, 1),
+                 QByteArray("N1;N2;\r\n1;a;\r\n2;\"multi\nline\";\r\n"));
+        QCOMPARE(GridRows::csvCell("say \"hi\""), QStringLiteral("say \"hi\""));
+        QCOMPARE(GridRows::csvCell("a;\"b\""), QStringLiteral("\"a;\"\"b\"\"\""));
+    }
+};
+
+QTEST_GUILESS_MAIN(TestEditorsGridRows)
+#include "tst_editors_gridrows.moc"

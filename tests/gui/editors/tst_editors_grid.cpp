@@ -1,0 +1,300 @@
+#include <QHeaderView>
+#include <QLineEdit>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QUndoStack>
+
+#include "core/shell/LanguageTable.h"
+#include "core/shell/Settings.h"
+#include "gui/editors/EditorGrid.h"
+#include "gui/editors/FileDialogs.h"
+#include "gui/shell/MessageBox.h"
+#include "support/TestSupport.h"
+
+namespace {
+
+const QList<QPair<int, QString>> kEnglish = {
+    {1100, "Row Already used. Do you want to overwrite the values?"},
+    {1101, "Error in the Copy values!!! Copy a valid row before Paste it"},
+    {1102, "Error!!! Copy a valid row before Paste it"},
+    {1103, "File already exists. Do you want to overwrite?"},
+};
+
+// Enable (check box), Name, a hidden Code, Mode (pick list).
+QList<GridColumn> columns()
+{
+    GridColumn enable{-1, "Enable", -1, GridColumn::CheckBox};
+    GridColumn name{-1, "Name"};
+    GridColumn code{-1, "Code"};
+    code.hidden = true;
+    GridColumn mode{-1, "Mode", -1, GridColumn::PickList, {"A", "B"}};
+    return {enable, name, code, mode};
+}
+
+// Nine data rows under the header: rows r1..r9.
+void fill(EditorGrid &grid)
+{
+    GridRows::Rows rows;
+    for (int r = 1; r <= 9; ++r)
+        rows << QStringList{"Y", QString("r%1").arg(r), QString("h%1").arg(r), "A"};
+    grid.gridModel()->setRows(rows);
+}
+
+QStringList column(const EditorGrid &grid, int viewColumn)
+{
+    QStringList out;
+    for (int r = 0; r < grid.gridModel()->rowCount(); ++r)
+        out << grid.gridModel()->index(r, viewColumn).data().toString();
+    return out;
+}
+
+QStringList shownTexts()
+{
+    QStringList out;
+    for (const auto &s : MessageBox::takeShown())
+        out << s.text;
+    return out;
+}
+
+} // namespace
+
+class TestEditorsGrid : public QObject {
+    Q_OBJECT
+private slots:
+    void initTestCase()
+    {
+        for (const auto &e : kEnglish) {
+            if (Lang::active().text(e.first) == QLatin1String(" "))
+                Lang::active().setText(e.first, e.second);
+        }
+        MessageBox::setScripted(true);
+        FileDialogs::setScripted(true);
+    }
+
+    void init()
+    {
+        MessageBox::setScripted(true);
+        FileDialogs::setScripted(true);
+        GridRows::Clipboard::clear();
+    }
+
+    void deleteKeepsNumberingAndEmptiesLastRow()
+    {
+        EditorGrid grid;
+        grid.setup(columns(), 9, -1, {}, "N");
+        fill(grid);
+        grid.deleteRow(3);
+        QCOMPARE(column(grid, 0), QStringList({"1", "2", "3", "4", "5", "6", "7", "8", "9"}));
+        QCOMPARE(column(grid, 2), QStringList({"r1", "r2", "r4", "r5", "r6", "r7", "r8", "r9", ""}));
+        // The hidden column moves with its row.
+        QCOMPARE(column(grid, 3), QStringList({"h1", "h2", "h4", "h5", "h6", "h7", "h8", "h9", ""}));
+        grid.deleteRow(9);
+        QCOMPARE(grid.gridModel()->rows().at(8), QStringList({"", "", "", ""}));
+    }
+
+    void insertMovesDownAndDropsTheLastRow()
+    {
+        EditorGrid grid;
+        grid.setup(columns(), 9, -1, {"Y"});
+        fill(grid);
+        grid.insertRow(3);
+        QCOMPARE(column(grid, 2), QStringList({"r1", "r2", "", "r3", "r4", "r5", "r6", "r7", "r8"}));
+        QCOMPARE(column(grid, 3), QStringList({"h1", "h2", "", "h3", "h4", "h5", "h6", "h7", "h8"}));
+        // The new row takes the blank row's cells.
+        QCOMPARE(grid.gridModel()->rows().at(2), QStringList({"Y", "", "", ""}));
+        grid.insertRow(9);
+        QCOMPARE(grid.gridModel()->rows().at(8).at(1), QString());
+        QCOMPARE(column(grid, 0).last(), QStringLiteral("9"));
+    }
+
+    void copyAndPaste()
+    {
+        EditorGrid grid;
+        grid.setup(columns(), 9, -1);
+        fill(grid);
+        grid.gridModel()->setCell(8, 1, QString());
+        grid.gridModel()->setCell(8, 2, QString());
+        grid.gridModel()->setCell(8, 3, QString());  // row 9 holds only its check box
+
+        QVERIFY(!grid.pasteRow(5));
+        QCOMPARE(shownTexts(), QStringList{"Error!!! Copy a valid row before Paste it"});
+
+        grid.copyRow(2);
+        QCOMPARE(GridRows::Clipboard::cells(), QStringList({"Y", "r2", "h2", "A"}));
+        // A row holding only a check box is empty: no question.
+        QVERIFY(grid.pasteRow(9));
+        QCOMPARE(shownTexts(), QStringList());
+        QCOMPARE(grid.gridModel()->rows().at(8), QStringList({"Y", "r2", "h2", "A"}));
+
+        MessageBox::queueAnswer(QMessageBox::No);
+        QVERIFY(!grid.pasteRow(4));
+        QCOMPARE(shownTexts(), QStringList{"Row Already used. Do you want to overwrite the values?"});
+        QCOMPARE(grid.gridModel()->cell(3, 1), QStringLiteral("r4"));
+        MessageBox::queueAnswer(QMessageBox::Yes);
+        QVERIFY(grid.pasteRow(4));
+        QCOMPARE(shownTexts(), QStringList{"Row Already used. Do you want to overwrite the values?"});
+        QCOMPARE(grid.gridModel()->cell(3, 1), QStringLiteral("r2"));
+        QCOMPARE(grid.gridModel()->cell(3, 2), QStringLiteral("h2"));
+
+        // A copy from a grid of another shape.
+        EditorGrid other;
+        other.setup({GridColumn{-1, "One"}}, 3, -1);
+        other.gridModel()->setCell(0, 0, "x");
+        other.copyRow(1);
+        QVERIFY(!grid.pasteRow(1));
+        QCOMPARE(shownTexts(), QStringList{"Error in the Copy values!!! Copy a valid row before Paste it"});
+        QCOMPARE(grid.gridModel()->cell(0, 1), QStringLiteral("r1"));
+    }
+
+    void csvExport()
+    {
+        QTemporaryDir dir;
+        EditorGrid grid;
+        grid.setup(columns(), 9, -1);
+        fill(grid);
+        grid.gridModel()->setCell(4, 1, QString());          // row 5: column 2 empty ends the export
+        grid.gridModel()->setCell(1, 3, "B");
+        grid.gridModel()->setCell(2, 1, "semi;colon \"q\"");
+        const QString path = dir.filePath("out.csv");
+
+        FileDialogs::queueSavePath(QString());               // dialog cancelled
+        QVERIFY(!grid.exportCsv(dir.path()));
+        QVERIFY(!QFile::exists(path));
+
+        FileDialogs::queueSavePath(path);
+        QVERIFY(grid.exportCsv(dir.path()));
+        QCOMPARE(shownTexts(), QStringList());
+        const QByteArray expected = "Enable;Name;Mode;\r\n"
+                                    "Y;r1;A;\r\n"
+                                    "Y;r2;B;\r\n"
+                                    "Y;\"semi;colon \"\"q\"\"\";A;\r\n"
+                                    "Y;r4;A;\r\n";
+        QCOMPARE(TestSupport::readFile(path), expected);
+
+        grid.gridModel()->setCell(0, 1, "changed");
+        for (auto answer : {QMessageBox::No, QMessageBox::Cancel}) {
+            FileDialogs::queueSavePath(path);
+            MessageBox::queueAnswer(answer);
+            QVERIFY(!grid.exportCsv(dir.path()));
+            QCOMPARE(shownTexts(), QStringList{"File already exists. Do you want to overwrite?"});
+            QCOMPARE(TestSupport::readFile(path), expected);
+        }
+        FileDialogs::queueSavePath(path);
+        MessageBox::queueAnswer(QMessageBox::Yes);
+        QVERIFY(grid.exportCsv(dir.path()));
+        QVERIFY(TestSupport::readFile(path).contains("Y;changed;A;\r\n"));
+
+        // Characters of the 8-bit code page.
+        grid.gridModel()->setCell(0, 1, QStringLiteral("€ü"));
+        QVERIFY(grid.writeCsv(path));
+        QVERIFY(TestSupport::readFile(path).contains("Y;\x80\xfc;A;\r\n"));
+    }
+
+    void enterJumps()
+    {
+        Settings settings;
+        EditorGrid grid;
+        grid.setup(columns(), 3, -1);
+        grid.setSettings(&settings);
+        grid.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&grid));
+
+        grid.selectCell(1, 1);
+        QTest::keyClick(grid.viewport(), Qt::Key_Return);
+        QCOMPARE(grid.currentIndex().column(), 2);           // preference off: no move
+
+        settings.enterJumpsToNextField = true;
+        QTest::keyClick(&grid, Qt::Key_Return);
+        QCOMPARE(grid.currentIndex().column(), 4);           // the hidden column 3 is passed over
+        QTest::keyClick(&grid, Qt::Key_Enter);
+        QCOMPARE(grid.currentIndex().row(), 1);
+        QCOMPARE(grid.currentIndex().column(), 1);
+        grid.selectCell(3, 3);
+        QTest::keyClick(&grid, Qt::Key_Return);
+        QCOMPARE(grid.currentIndex().row(), 0);               // from the last row to row 1
+        QCOMPARE(grid.currentIndex().column(), 1);
+    }
+
+    void enterInAnOpenEditorJumpsToo()
+    {
+        Settings settings;
+        settings.enterJumpsToNextField = true;
+        EditorGrid grid;
+        grid.setup(columns(), 3, -1);
+        grid.setSettings(&settings);
+        grid.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&grid));
+        grid.selectCell(1, 1);
+        grid.edit(grid.currentIndex());
+        QWidget *editor = grid.findChild<QLineEdit *>();
+        QVERIFY(editor);
+        QTest::keyClicks(editor, "abc");
+        QTest::keyClick(editor, Qt::Key_Return);
+        QTRY_COMPARE(grid.gridModel()->cell(0, 1), QStringLiteral("abc"));
+        QTRY_COMPARE(grid.currentIndex().column(), 4);
+    }
+
+    void autoSizeOnHeaderDoubleClick()
+    {
+        Settings settings;
+        EditorGrid grid;
+        grid.setup(columns(), 3, -1);
+        grid.setSettings(&settings);
+        grid.setColumnWidth(2, 30);
+        grid.gridModel()->setCell(0, 1, QString(60, QLatin1Char('W')));
+        emit grid.horizontalHeader()->sectionDoubleClicked(2);
+        QCOMPARE(grid.columnWidth(2), 30);
+        settings.doubleClickAutoSize = true;
+        emit grid.horizontalHeader()->sectionDoubleClicked(2);
+        QVERIFY(grid.columnWidth(2) > 200);
+    }
+
+    void cellsKeepPlainOneLineText()
+    {
+        EditorGrid grid;
+        grid.setup(columns(), 3, -1);
+        GridModel *m = grid.gridModel();
+        QVERIFY(m->setData(m->index(0, 2), QString("a\tb\r\nc\x1b"), Qt::EditRole));
+        QCOMPARE(m->cell(0, 1), QStringLiteral("abc"));
+        QVERIFY(m->setData(m->index(0, 1), Qt::Checked, Qt::CheckStateRole));
+        QCOMPARE(m->cell(0, 0), QStringLiteral("Y"));
+        QVERIFY(m->setData(m->index(0, 1), Qt::Unchecked, Qt::CheckStateRole));
+        QCOMPARE(m->cell(0, 0), QStringLiteral("N"));
+        QVERIFY(!m->setData(m->index(0, 0), "7", Qt::EditRole));   // row numbers are not edited
+        QVERIFY(!(m->flags(m->index(0, 0)) & Qt::ItemIsEditable));
+        QVERIFY(grid.isColumnHidden(3));
+    }
+
+    void undoAndRedo()
+    {
+        QUndoStack stack;
+        EditorGrid grid;
+        grid.setup(columns(), 9, -1);
+        fill(grid);
+        grid.gridModel()->setUndoStack(&stack);
+        const GridRows::Rows start = grid.gridModel()->rows();
+
+        grid.gridModel()->setCell(0, 1, "edited");
+        grid.deleteRow(2);
+        grid.copyRow(1);
+        MessageBox::queueAnswer(QMessageBox::Yes);
+        QVERIFY(grid.pasteRow(5));
+        const GridRows::Rows end = grid.gridModel()->rows();
+        QCOMPARE(stack.count(), 3);
+        QCOMPARE(grid.gridModel()->cell(4, 1), QStringLiteral("edited"));
+
+        stack.undo();  // paste
+        QCOMPARE(grid.gridModel()->cell(4, 1), QStringLiteral("r6"));
+        stack.undo();  // delete
+        QCOMPARE(grid.gridModel()->cell(1, 1), QStringLiteral("r2"));
+        stack.undo();  // edit
+        QCOMPARE(grid.gridModel()->rows(), start);
+        stack.redo();
+        stack.redo();
+        stack.redo();
+        QCOMPARE(grid.gridModel()->rows(), end);
+    }
+};
+
+QTEST_MAIN(TestEditorsGrid)
+#include "tst_editors_grid.moc"
