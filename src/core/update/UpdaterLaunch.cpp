@@ -1,26 +1,13 @@
 #include "core/update/UpdaterLaunch.h"
 
 #include "core/shell/AtomicFile.h"
+#include "core/shell/ProgramRunner.h"
 #include "core/update/UpdateJob.h"
 
 #include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
 #include <QProcess>
-#include <QTimer>
-
-namespace {
-
-// Updaters still running when their launcher went away. They are never killed (an updater
-// cut off in the middle of a transfer can leave the converter without firmware); the list
-// keeps them reachable until they end.
-QList<QProcess *> &orphans()
-{
-    static QList<QProcess *> list;
-    return list;
-}
-
-} // namespace
 
 UpdatePlan UpdaterLaunch::plan(const UpdateRequest &r)
 {
@@ -65,29 +52,20 @@ UpdatePlan UpdaterLaunch::plan(const UpdateRequest &r)
 
 UpdaterLaunch::UpdaterLaunch(QObject *parent)
     : QObject(parent)
-    , m_poll(new QTimer(this))
+    , m_runner(new ProgramRunner(this))
 {
-    m_poll->setInterval(PollMs);
-    connect(m_poll, &QTimer::timeout, this, &UpdaterLaunch::poll);
+    connect(m_runner, &ProgramRunner::finished, this, &UpdaterLaunch::onRunnerFinished);
 }
 
-UpdaterLaunch::~UpdaterLaunch()
-{
-    if (m_process && m_process->state() != QProcess::NotRunning) {
-        QProcess *p = m_process;
-        p->disconnect(this);
-        p->setParent(nullptr);
-        orphans().append(p);
-        QObject::connect(p, &QProcess::finished, p, [p] {
-            orphans().removeAll(p);
-            p->deleteLater();
-        });
-    }
-}
+UpdaterLaunch::~UpdaterLaunch() = default;
 
 bool UpdaterLaunch::isBusy() const
 {
-    return m_process && m_process->state() != QProcess::NotRunning;
+    if (m_runner->isRunning())
+        return true;
+    // After the wait limit the runner still holds the updater it left running.
+    const QProcess *process = m_runner->findChild<QProcess *>();
+    return process && process->state() != QProcess::NotRunning;
 }
 
 bool UpdaterLaunch::start(const UpdateRequest &request)
@@ -119,63 +97,41 @@ bool UpdaterLaunch::start(const UpdateRequest &request)
             return false;
         }
     }
-
-    delete m_process;
-    m_process = new QProcess(this);
-    m_process->setProgram(p.program);
-    m_process->setArguments(p.arguments);   // passed as they are, never through a shell
-    m_process->setWorkingDirectory(request.folders.program);
-    m_process->setStandardInputFile(QProcess::nullDevice());
-    // Output is not collected: a chatty updater must not stall on a full pipe.
-    m_process->setProcessChannelMode(QProcess::ForwardedChannels);
-    m_process->start();
-    if (!m_process->waitForStarted(30000)) {
-        r.status = Status::FailedToStart;
-        r.message = QStringLiteral("The updater %1 could not be started: %2").arg(m_programName, m_process->errorString());
-        delete m_process;
-        m_process = nullptr;
-        m_result = r;
-        return false;
-    }
-    m_deadline = QDeadlineTimer(m_limitMs);
     m_waiting = true;
     m_result = Result();
     m_result.status = Status::Running;
-    m_poll->start();
+    // The arguments are passed as they are, never through a shell.
+    m_runner->start(p.program, p.arguments, false, m_limitMs);
     return true;
 }
 
-void UpdaterLaunch::poll()
+void UpdaterLaunch::onRunnerFinished()
 {
-    if (!m_waiting || !m_process)
-        return;
-    // The end of the child is also noticed without the event loop delivering its signal.
-    m_process->waitForFinished(0);
+    const ProgramRunner::Outcome o = m_runner->outcome();
     Result r;
-    if (m_process->state() == QProcess::NotRunning) {
-        if (m_process->exitStatus() == QProcess::CrashExit) {
-            r.status = Status::Crashed;
-            r.message = QStringLiteral("The updater %1 ended abnormally.").arg(m_programName);
-        } else {
-            r.status = Status::Exited;
-            r.exitCode = m_process->exitCode();
-            if (r.exitCode != 0)
-                r.message = QStringLiteral("The updater %1 ended with exit code %2.").arg(m_programName).arg(r.exitCode);
-        }
-        finish(r);
-    } else if (m_deadline.hasExpired()) {
+    switch (o.kind) {
+    case ProgramRunner::Outcome::Kind::FailedToStart:
+        r.status = Status::FailedToStart;
+        r.message = QStringLiteral("The updater %1 could not be started: %2").arg(m_programName, o.error);
+        break;
+    case ProgramRunner::Outcome::Kind::Exited:
+        r.status = Status::Exited;
+        r.exitCode = o.exitCode;
+        if (o.exitCode != 0)
+            r.message = QStringLiteral("The updater %1 ended with exit code %2.").arg(m_programName).arg(o.exitCode);
+        break;
+    case ProgramRunner::Outcome::Kind::Crashed:
+        r.status = Status::Crashed;
+        r.message = QStringLiteral("The updater %1 ended abnormally.").arg(m_programName);
+        break;
+    case ProgramRunner::Outcome::Kind::StillRunning:
         r.status = Status::StillRunning;
         r.message = QStringLiteral("The updater %1 is still running after %2 s; it is left running.")
                         .arg(m_programName)
                         .arg(m_limitMs / 1000.0);
-        finish(r);
+        break;
     }
-}
-
-void UpdaterLaunch::finish(const Result &result)
-{
-    m_poll->stop();
     m_waiting = false;
-    m_result = result;
-    emit finished(result);
+    m_result = r;
+    emit finished(r);
 }

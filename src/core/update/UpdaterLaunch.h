@@ -1,13 +1,11 @@
 #pragma once
-#include <QDeadlineTimer>
 #include <QObject>
 #include <QString>
 #include <QStringList>
 
 #include "core/update/UpdateJob.h"
 
-class QProcess;
-class QTimer;
+class ProgramRunner;
 
 // What "Execute update firmware" asks for.
 struct UpdateRequest {
@@ -30,15 +28,14 @@ struct UpdatePlan {
     bool ok() const { return error.isEmpty(); }
 };
 
-// Starts the external updater for an update request and waits for it, at most for a time
-// limit (150 s), from the event loop. An updater that is still running at the limit is left
-// running, and while it runs no second update starts: two updaters talking to the same boot
-// loader would corrupt the flash.
+// Starts the external updater for an update request through the program runner and waits
+// for it, at most for a time limit (150 s), from the event loop. An updater that is still
+// running at the limit is left running, and while it runs no second update starts: two
+// updaters talking to the same boot loader would corrupt the flash.
 class UpdaterLaunch : public QObject {
     Q_OBJECT
 public:
     static constexpr int DefaultLimitMs = 150000;
-    static constexpr int PollMs = 10;
 
     enum class Status {
         None,            // nothing started yet
@@ -71,7 +68,8 @@ public:
     int limitMs() const { return m_limitMs; }
 
     // Checks the request, writes the job file and starts the updater. Returns false (and sets
-    // result()) when nothing was started; true when the updater runs, and finished() follows.
+    // result()) when it was refused before any start; otherwise finished() follows with the
+    // outcome (which may be that the start failed).
     bool start(const UpdateRequest &request);
 
     // True while the wait for the updater goes on.
@@ -84,12 +82,9 @@ signals:
     void finished(const UpdaterLaunch::Result &result);
 
 private:
-    void poll();
-    void finish(const Result &result);
+    void onRunnerFinished();
 
-    QProcess *m_process = nullptr;
-    QTimer *m_poll;
-    QDeadlineTimer m_deadline;
+    ProgramRunner *m_runner;
     int m_limitMs = DefaultLimitMs;
     bool m_waiting = false;
     QString m_programName;

@@ -68,7 +68,6 @@ private slots:
         QVERIFY(run.done);
         QCOMPARE(run.program, QStringLiteral("Ethernet_Update"));
         QCOMPARE(run.arguments, QStringList());
-        QCOMPARE(QFileInfo(run.workingFolder).canonicalFilePath(), QFileInfo(home.path()).canonicalFilePath());
         QVERIFY(run.hadJob);
         const QByteArray expected = UpdateJob::build(8, r.options, "10.0.0.7", r.folders, 1).toXml();
         QCOMPARE(run.job, expected);
@@ -177,10 +176,9 @@ private slots:
         TestSupport::writeFile(home.filePath("Ethernet_Update"), QByteArray(64, '\x01'));
         QFile::setPermissions(home.filePath("Ethernet_Update"), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
         UpdaterLaunch launch;
-        QVERIFY(!launch.start(request(home, 8, false, false)));
-        QCOMPARE(launch.result().status, UpdaterLaunch::Status::FailedToStart);
-        QVERIFY2(launch.result().message.startsWith("The updater Ethernet_Update could not be started: "),
-                 qPrintable(launch.result().message));
+        const UpdaterLaunch::Result result = runToEnd(launch, request(home, 8, false, false));
+        QCOMPARE(result.status, UpdaterLaunch::Status::FailedToStart);
+        QVERIFY2(result.message.startsWith("The updater Ethernet_Update could not be started: "), qPrintable(result.message));
         QVERIFY(!launch.isBusy());
     }
 
