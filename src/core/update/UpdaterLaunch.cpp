@@ -9,7 +9,7 @@
 #include <QFileInfo>
 #include <QProcess>
 
-UpdatePlan UpdaterLaunch::plan(const UpdateRequest &r)
+UpdatePlan UpdaterLaunch::plan(const UpdateRequest &r, bool needUpdater)
 {
     UpdatePlan p;
     const QString refusal = UpdateJob::refusal(r.type, r.options);
@@ -40,7 +40,7 @@ UpdatePlan UpdaterLaunch::plan(const UpdateRequest &r)
     }
 
     p.program = UpdateJob::findUpdater(r.folders.program, r.type);
-    if (p.program.isEmpty()) {
+    if (p.program.isEmpty() && needUpdater) {
         p.problem = UpdatePlan::Problem::Missing;
         p.error = QStringLiteral("The updater %1 was not found in %2: the update was not started.")
                       .arg(UpdateJob::updaterName(r.type), QDir::toNativeSeparators(r.folders.program));
@@ -48,6 +48,17 @@ UpdatePlan UpdaterLaunch::plan(const UpdateRequest &r)
     }
     p.program = QDir::toNativeSeparators(p.program);
     return p;
+}
+
+bool UpdaterLaunch::writeJob(const UpdatePlan &p, QString *error)
+{
+    QString why;
+    if (p.jobPath.isEmpty() || AtomicFile::write(p.jobPath, p.jobXml, &why))
+        return true;
+    if (error)
+        *error = QStringLiteral("The update job file %1 could not be written (%2): the update was not started.")
+                     .arg(p.jobPath, why);
+    return false;
 }
 
 UpdaterLaunch::UpdaterLaunch(QObject *parent)
@@ -87,15 +98,10 @@ bool UpdaterLaunch::start(const UpdateRequest &request)
         return false;
     }
     m_programName = QFileInfo(p.program).fileName();
-    if (!p.jobPath.isEmpty()) {
-        QString error;
-        if (!AtomicFile::write(p.jobPath, p.jobXml, &error)) {
-            r.status = Status::JobNotWritten;
-            r.message = QStringLiteral("The update job file %1 could not be written (%2): the update was not started.")
-                            .arg(p.jobPath, error);
-            m_result = r;
-            return false;
-        }
+    if (!writeJob(p, &r.message)) {
+        r.status = Status::JobNotWritten;
+        m_result = r;
+        return false;
     }
     m_waiting = true;
     m_result = Result();

@@ -58,8 +58,11 @@ public:
     };
 
     // The updater, arguments and job file for a request; the checks that need no process
-    // (type, images, updater present) are made here.
-    static UpdatePlan plan(const UpdateRequest &request);
+    // (type, images, and the updater present when `needUpdater`) are made here.
+    static UpdatePlan plan(const UpdateRequest &request, bool needUpdater = true);
+    // Writes the job file of a plan through a temporary file; false with `error` when it
+    // could not be written.
+    static bool writeJob(const UpdatePlan &plan, QString *error);
 
     explicit UpdaterLaunch(QObject *parent = nullptr);
     ~UpdaterLaunch() override;
