@@ -2,9 +2,8 @@
 
 #include <QEventLoop>
 
-#include "core/compiler/BankWriter.h"
-#include "core/compiler/Compiler.h"
 #include "core/update/DeviceAddress.h"
+#include "core/update/DeviceImage.h"
 #include "core/update/UpdaterLaunch.h"
 
 namespace {
@@ -68,14 +67,9 @@ public:
         }
 
         // The device image is compiled afresh, as "Update Device" does.
-        const CompileResult compiled = Compiler::compile(c.type, folder);
-        if (!compiled.ok) {
-            *c.err << compiled.message << Qt::endl;
-            return ExitRefused;
-        }
-        const BankWriteResult written = BankWriter::write(folder, compiled.files);
-        if (!written.ok) {
-            *c.err << written.message << Qt::endl;
+        const QString compileError = DeviceImage::compileAndWrite(c.type, folder);
+        if (!compileError.isEmpty()) {
+            *c.err << compileError << Qt::endl;
             return ExitRefused;
         }
 

@@ -180,8 +180,6 @@ private slots:
     // The texts the window shows for the three results.
     void resultTexts()
     {
-        if (PingTest::resultText(PingTest::Result::Found).trimmed().isEmpty())
-            QSKIP("SKIPPED: the built-in English table does not hold entries 82-84 yet");
         QCOMPARE(PingTest::resultText(PingTest::Result::Found), QStringLiteral("Device Found!"));
         QCOMPARE(PingTest::resultText(PingTest::Result::NotFound), QStringLiteral("Device Not Found!"));
         QCOMPARE(PingTest::resultText(PingTest::Result::Error), QStringLiteral("Error!!! Check the Ip Address"));

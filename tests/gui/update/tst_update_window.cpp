@@ -16,6 +16,8 @@
 #include "core/update/UpdaterLaunch.h"
 #include "gui/shell/MessageBox.h"
 #include "gui/update/TFBootTCP.h"
+#include "gui/update/UpdateDeviceStep.h"
+#include <QTimer>
 
 namespace {
 
@@ -272,6 +274,42 @@ private slots:
         QVERIFY(!window.Esegui_Ping());
         // The choices made stay.
         QVERIFY(!child<QCheckBox>(window, "CB_Firmware")->isChecked());
+    }
+
+    // "Update Device": the compile writes the bank files, then the window opens.
+    void updateDeviceCompilesFirst()
+    {
+        QTemporaryDir home;
+        Workspace ws(8, home.path());
+        ws.startUp();
+        QCOMPARE(ws.createProject("P1"), Workspace::CreateResult::Created);
+        TFBootTCP window(ws, 8);
+        bool shown = false;
+        QTimer::singleShot(0, &window, [&] {
+            shown = window.isVisible();
+            window.reject();
+        });
+        QVERIFY(Update_Device(nullptr, ws, window));
+        QVERIFY(shown);
+        QVERIFY(MessageBox::takeShown().isEmpty());
+        for (const char *f : {"bank1.bin", "bank2.bin", "bank3.bin", "bank4.bin"})
+            QVERIFY(QFileInfo(home.filePath("PROJECTS/P1/bin/") + f).size() > 0);
+
+        // A bin folder that cannot hold the bank files: the message, and no window.
+        QCOMPARE(ws.createProject("P2"), Workspace::CreateResult::Created);
+        QVERIFY(QDir(home.filePath("PROJECTS/P2")).removeRecursively() && QDir().mkpath(home.filePath("PROJECTS/P2")));
+        QVERIFY(TestSupport::writeFile(home.filePath("PROJECTS/P2/bin"), "not a folder"));
+        shown = false;
+        QTimer::singleShot(0, &window, [&] {
+            shown = window.isVisible();
+            window.reject();
+        });
+        QVERIFY(!Update_Device(nullptr, ws, window));
+        const auto messages = MessageBox::takeShown();
+        QCOMPARE(messages.size(), 1);
+        QVERIFY(!messages.first().text.isEmpty());
+        QTest::qWait(20);
+        QVERIFY(!shown);
     }
 };
 
