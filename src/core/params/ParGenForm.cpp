@@ -1,5 +1,6 @@
 #include "core/params/ParGenForm.h"
 
+#include <QRegularExpression>
 #include <QSet>
 
 #include <initializer_list>
@@ -222,8 +223,6 @@ bool ParGenForm::visible(const QString &n) const
         if (block.contains(n))
             return snmpBlockRowVisible(QStringLiteral("SNMP"), n);
     }
-    if (t == 21 && n == kSingleSlave)
-        return false;
     return true;
 }
 
@@ -262,6 +261,36 @@ int ParGenForm::maxLength(const QString &n) const
     if (n == QLatin1String("E_SNMP_Priv_Pass"))
         return 16;
     return 0;
+}
+
+int ParGenForm::group(const QString &n) const
+{
+    if (isAddressRowOfFirstGroup(n) || n == QLatin1String("E_PORT") || n == QLatin1String("CB_SendBack_CAN_Mess")
+        || n == QLatin1String("CB_Reply_Tunnel_Port") || n == kSingleSlave || n == kAutoCalc
+        || n == QLatin1String("CB_Aux_Int_Dim") || n.startsWith(QLatin1String("E_SNMP_PROFINET_")) || n == kMapType
+        || n == QLatin1String("E_NB_IN_PROFINET") || n == kNbOut || n.startsWith(QLatin1String("E_PROFINET_"))
+        || n.startsWith(QLatin1String("CB_PROFINET_")) || n.contains(QLatin1String("_PROFI_SNMP_")))
+        return 0;
+    return 1;
+}
+
+bool ParGenForm::digitsOnly(const QString &n) const
+{
+    return n == QLatin1String("E_PROFINET_Node_Not_Present") && hasControl(n);
+}
+
+QString ParGenForm::nextAddressBox(const QString &n) const
+{
+    static const QRegularExpression re(QStringLiteral("^(.*)(IP|SM|GAT)([1-4])(.*)$"));
+    const QRegularExpressionMatch m = re.match(n);
+    if (!hasControl(n) || !m.hasMatch())
+        return {};
+    static const QStringList rows{QStringLiteral("IP"), QStringLiteral("SM"), QStringLiteral("GAT")};
+    const int position = rows.indexOf(m.captured(2)) * 4 + m.captured(3).toInt(); // 1..12
+    if (position >= 12)
+        return {};
+    const QString next = m.captured(1) + rows.at(position / 4) + QString::number(position % 4 + 1) + m.captured(4);
+    return hasControl(next) ? next : QString();
 }
 
 int ParGenForm::setAutoCalcBytes(bool on, int bytesUsed)

@@ -38,10 +38,17 @@ public:
     QStringList items(const QString &name) const;
     QString currentItem(const QString &name) const;
 
+    // 0: the first group (PROFINET, or SNMP for the SNMP family); 1: the second group.
+    int group(const QString &name) const;
     bool visible(const QString &name) const;
     bool enabled(const QString &name) const;
     // Length limit of an edit box (0: none).
     int maxLength(const QString &name) const;
+    // The box takes digits only.
+    bool digitsOnly(const QString &name) const;
+    // Typing "." in an address box moves to the next box of IP1..IP4, SM1..SM4, GAT1..GAT4 of
+    // the same group; empty after GAT4 or for other controls.
+    QString nextAddressBox(const QString &name) const;
 
     // Set by every edit; cleared by a load.
     bool changed() const { return m_changed; }

@@ -1,8 +1,9 @@
 #pragma once
 
-// Indices of the language table for the windows whose texts are listed without a fixed
-// index: each was given its place once, inside the window's block or a free range, and
-// keeps it (translations depend on it). Windows ask Lang::text() with these names.
+// Named indices of the language table. Most are the places given once to the texts of
+// windows that have no fixed index of their own, inside the window's block or a free
+// range; they keep them from now on (translation files depend on it). Windows ask
+// Lang::text() with these names.
 namespace LangIndex {
 
 // New Configuration window
@@ -20,6 +21,14 @@ inline constexpr int ListLabel = 47;
 inline constexpr int Ok = 48;
 inline constexpr int Cancel = 49;
 } // namespace OpenConf
+
+// row paste and CSV export of the table editors
+namespace TableRows {
+inline constexpr int AskOverwriteRow = 1100;
+inline constexpr int MsgCopyShape = 1101;
+inline constexpr int MsgNothingCopied = 1102;
+inline constexpr int AskOverwriteFile = 1103;
+} // namespace TableRows
 
 // PROFIBUS GSD writer
 namespace ProfibusGsd {

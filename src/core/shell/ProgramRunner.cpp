@@ -30,12 +30,23 @@ ProgramRunner::ProgramRunner(QObject *parent)
 
 ProgramRunner::~ProgramRunner()
 {
-    // A program still running is handed over rather than killed with this object.
-    if (m_process && m_process->state() != QProcess::NotRunning) {
-        m_process->disconnect(this);
-        m_process->setParent(QCoreApplication::instance());
-        QObject::connect(m_process, &QProcess::finished, m_process, &QObject::deleteLater);
-    }
+    handOver();
+}
+
+bool ProgramRunner::programRunning() const
+{
+    return m_process && m_process->state() != QProcess::NotRunning;
+}
+
+void ProgramRunner::handOver()
+{
+    // A program still running is handed over to the application rather than killed.
+    if (!programRunning())
+        return;
+    m_process->disconnect(this);
+    m_process->setParent(QCoreApplication::instance());
+    QObject::connect(m_process, &QProcess::finished, m_process, &QObject::deleteLater);
+    m_process = nullptr;
 }
 
 void ProgramRunner::start(const QString &program, const QStringList &arguments, bool hidden, int limitMs)
@@ -44,10 +55,9 @@ void ProgramRunner::start(const QString &program, const QStringList &arguments, 
         return;
     m_running = true;
     m_outcome = Outcome();
-    if (m_process) {
-        delete m_process;
-        m_process = nullptr;
-    }
+    handOver();
+    delete m_process;
+    m_process = nullptr;
     m_process = new QProcess(this);
     m_process->setProgram(program);
     m_process->setArguments(arguments);

@@ -34,7 +34,10 @@ public:
     // shares the configurator's standard output and error.
     void start(const QString &program, const QStringList &arguments, bool hidden,
                int limitMs = DefaultLimitMs);
+    // Waiting for a program (between start and `finished`).
     bool isRunning() const { return m_running; }
+    // The last program started is still running, waited for or not (after the limit).
+    bool programRunning() const;
     Outcome outcome() const { return m_outcome; }
 
     // Starts and waits in a local event loop: windows keep repainting, user input waits.
@@ -47,6 +50,7 @@ signals:
 private:
     void poll();
     void finish(const Outcome &outcome);
+    void handOver();
 
     QProcess *m_process = nullptr;
     QTimer *m_poll = nullptr;

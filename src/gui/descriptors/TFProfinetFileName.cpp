@@ -9,6 +9,7 @@
 #include "core/shell/LanguageTable.h"
 #include "core/shell/VariantCatalogue.h"
 #include "core/shell/Workspace.h"
+#include "gui/shell/LanguageRegistry.h"
 #include "gui/shell/MessageBox.h"
 
 namespace {
@@ -69,6 +70,7 @@ TFProfinetFileName::TFProfinetFileName(Workspace &workspace, int type, QWidget *
     connect(m_ok, &QPushButton::clicked, this, &TFProfinetFileName::onOk);
     connect(m_cancel, &QPushButton::clicked, this, &QDialog::reject);
     Set_Lang();
+    LanguageRegistry::add(this);
 }
 
 void TFProfinetFileName::Set_Lang()

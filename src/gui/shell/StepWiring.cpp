@@ -4,8 +4,7 @@
 
 // One line per step, in the start-up order of the windows:
 //
-//   auto *parGen = new TFParGen(main.workspace(), &main);
-//   main.registerLanguageWindow(QStringLiteral("Set Communication"), [parGen] { parGen->Set_Lang(); });
+//   auto *parGen = new TFParGen(main.workspace(), &main);   // registers its Set_Lang itself
 //   main.setStepAction(Step::SetCommunication, [parGen] { parGen->exec(); });
 //
 // The main window checks the active project before any action runs and re-reads the SNMP

@@ -15,6 +15,7 @@
 #include "gui/shell/Browser.h"
 #include "gui/shell/Caption.h"
 #include "gui/shell/ClickLabel.h"
+#include "gui/shell/LanguageRegistry.h"
 #include "gui/shell/MessageBox.h"
 #include "gui/shell/ShellPictures.h"
 #include "gui/shell/TFAbout.h"
@@ -34,22 +35,6 @@ constexpr int FirstUpdateInterval = 60000;
 constexpr int UpdateInterval = 7200000;
 
 const QString kNotInBuild = QStringLiteral("This step is not available in this build yet.");
-
-QString defaultLoader(const QString &languageFolder, const QString &language)
-{
-    // The English table, overlaid by the language file once the overlay reader is wired
-    // through setLanguageLoader. A language without its file falls back to English.
-    Lang::active() = LanguageTable();
-    if (QFileInfo(languageFolder + QLatin1Char('/') + language + QStringLiteral(".lng")).isFile())
-        return language;
-    return QStringLiteral("English");
-}
-
-TFMain::LanguageLoader &loader()
-{
-    static TFMain::LanguageLoader l = defaultLoader;
-    return l;
-}
 
 bool isSnmpStep(Step step)
 {
@@ -86,6 +71,7 @@ TFMain::TFMain(int converterType, const QString &programFolder, QWidget *parent)
 
     m_workspace.settings().language = buildLanguage(m_workspace.settings().language);
     Set_Lang();
+    LanguageRegistry::add(this);
 
     m_newProject = new TFNew_Project(m_workspace, this);
     m_openConf = new TFOpenConf(m_workspace, this);
@@ -95,37 +81,10 @@ TFMain::TFMain(int converterType, const QString &programFolder, QWidget *parent)
         buildLanguage(language);
         Change_Language();
     });
-    registerLanguageWindow(QStringLiteral("New Configuration"), [this] { m_newProject->Set_Lang(); });
-    registerLanguageWindow(QStringLiteral("Open Configuration"), [this] { m_openConf->Set_Lang(); });
-    registerLanguageWindow(QStringLiteral("Software Options"), [this] { m_softOptions->Set_Lang(); });
     refreshStepStates();
 }
 
 TFMain::~TFMain() = default;
-
-const QStringList &TFMain::languageOrder()
-{
-    static const QStringList order{
-        QStringLiteral("PROFINET XML file name"), QStringLiteral("Update Device"),
-        QStringLiteral("New Configuration"), QStringLiteral("Open Configuration"),
-        QStringLiteral("Set Communication"), QStringLiteral("Software Options"),
-        QStringLiteral("NMEA receive"), QStringLiteral("NMEA transmit"),
-        QStringLiteral("Modbus master access"), QStringLiteral("CAN receive frames"),
-        QStringLiteral("CAN send frames"), QStringLiteral("CAN receive info"),
-        QStringLiteral("CAN send info"), QStringLiteral("PDO access"),
-        QStringLiteral("SDO client access"), QStringLiteral("SDO server access"),
-        QStringLiteral("restart devices"), QStringLiteral("node guarding"),
-        QStringLiteral("DeviceNet offset"), QStringLiteral("DeviceNet network"),
-        QStringLiteral("J1939 receive"), QStringLiteral("J1939 transmit"),
-        QStringLiteral("M-Bus network"), QStringLiteral("new node ID"),
-        QStringLiteral("advanced functions"), QStringLiteral("Modbus TCP master access"),
-        QStringLiteral("SNMP trap access"),
-        // Windows that change language with all the others, after the classic list.
-        QStringLiteral("DMX default values"), QStringLiteral("Scan & Decode"),
-        QStringLiteral("SNMP trap access for M-Bus"),
-    };
-    return order;
-}
 
 void TFMain::layoutControls()
 {
@@ -263,12 +222,9 @@ void TFMain::setAdvancedFunctionsAction(std::function<void()> action)
 
 void TFMain::registerLanguageWindow(const QString &name, std::function<void()> setLang)
 {
-    m_languageWindows.append({name, std::move(setLang)});
-}
-
-void TFMain::setLanguageLoader(LanguageLoader l)
-{
-    loader() = l ? std::move(l) : LanguageLoader(defaultLoader);
+    auto *handle = new QObject(this);
+    handle->setObjectName(name);
+    LanguageRegistry::add(handle, std::move(setLang));
 }
 
 void TFMain::refreshStepStates()
@@ -319,25 +275,12 @@ void TFMain::showActiveConfiguration()
 
 QString TFMain::buildLanguage(const QString &language)
 {
-    return loader()(m_workspace.languageFolder(), language);
+    return Lang::build(m_workspace.languageFolder(), language);
 }
 
 void TFMain::Change_Language()
 {
-    Set_Lang();
-    QList<bool> done(m_languageWindows.size(), false);
-    for (const QString &name : languageOrder()) {
-        for (int i = 0; i < m_languageWindows.size(); ++i) {
-            if (!done[i] && m_languageWindows.at(i).first == name) {
-                m_languageWindows.at(i).second();
-                done[i] = true;
-            }
-        }
-    }
-    for (int i = 0; i < m_languageWindows.size(); ++i) {
-        if (!done[i])
-            m_languageWindows.at(i).second();
-    }
+    LanguageRegistry::Change_Language();
 }
 
 bool TFMain::Save_Setting()

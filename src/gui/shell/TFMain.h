@@ -24,9 +24,6 @@ class TFSoftOptions;
 class TFMain : public QWidget {
     Q_OBJECT
 public:
-    // Builds the language table for a language and answers the language actually in use
-    // (a language without its file falls back to "English").
-    using LanguageLoader = std::function<QString(const QString &languageFolder, const QString &language)>;
     using ScanDecodeAction = std::function<void(int deviceCode, const QString &mbusPath)>;
 
     TFMain(int converterType, const QString &programFolder, QWidget *parent = nullptr);
@@ -42,9 +39,9 @@ public:
     bool hasStepAction(Step step) const { return m_actions.contains(step); }
     void setScanDecodeAction(ScanDecodeAction action);
     void setAdvancedFunctionsAction(std::function<void()> action);
-    // A window's Set_Lang, re-run by Change_Language. `name` places it in the fixed order.
+    // For a window that does not register itself with LanguageRegistry: its Set_Lang runs
+    // with Change_Language for as long as the main window lives.
     void registerLanguageWindow(const QString &name, std::function<void()> setLang);
-    static void setLanguageLoader(LanguageLoader loader);
     // The EDS step's save dialog, starting in the project folder; empty when cancelled.
     QString chooseEdsPath();
 
@@ -56,7 +53,8 @@ public:
     void showActiveConfiguration();
     // Rebuilds the language table for `language`; answers the language in use.
     QString buildLanguage(const QString &language);
-    // Re-applies the language table to every registered window, main window first.
+    // Re-applies the language table to every window registered with LanguageRegistry (the
+    // main window registers first, every other window when it is created).
     void Change_Language();
     bool Save_Setting();
     // "Set SNMP Access" and "SNMP MIB" for types 18, 19, 30, 1018 and 21.
@@ -65,9 +63,6 @@ public:
     void applyUpdateTimerSwitch();
     // What the update timer does when it fires.
     void runUpdateCheck();
-
-    // The window order of Change_Language.
-    static const QStringList &languageOrder();
 
 protected:
     void closeEvent(QCloseEvent *event) override;
@@ -100,7 +95,6 @@ private:
     ScanDecodeAction m_scanDecodeAction;
     QList<QLabel *> m_stepLabels;
     bool m_snmpAllowed = true;
-    QList<QPair<QString, std::function<void()>>> m_languageWindows;
     TFNew_Project *m_newProject = nullptr;
     TFOpenConf *m_openConf = nullptr;
     TFAbout *m_about = nullptr;

@@ -16,6 +16,7 @@
 #include "gui/shell/Browser.h"
 #include "gui/shell/Caption.h"
 #include "gui/shell/ClickLabel.h"
+#include "gui/shell/LanguageRegistry.h"
 #include "gui/shell/MessageBox.h"
 
 namespace {
@@ -175,6 +176,7 @@ TFSoftOptions::TFSoftOptions(int converterType, Workspace &workspace, QWidget *p
 
     reload();
     Set_Lang();
+    LanguageRegistry::add(this);
 }
 
 void TFSoftOptions::setLanguageSwitcher(std::function<void(const QString &)> switcher)

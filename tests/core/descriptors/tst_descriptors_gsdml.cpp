@@ -600,6 +600,25 @@ private slots:
         QCOMPARE(ioLength(w.dom, "IDM_1", "Input"), 7);
     }
 
+    void insertedTextIsEscapedAscii()
+    {
+        // The writer refuses such a station name; the document itself still escapes whatever
+        // it is given and keeps it to ASCII.
+        GsdmlSizes sizes;
+        sizes.input = 1;
+        sizes.output = 2;
+        sizes.stationName = QStringLiteral("a&b<c>\"d'\u00E9\u20AC");
+        sizes.stationNameDefaulted = false;
+        QVERIFY(!GsdmlWriter::check(24, sizes).ok);
+        const QByteArray bytes = GsdmlWriter::document(24, sizes);
+        QVERIFY(bytes.contains("ImplementationType=\"a&amp;b&lt;c&gt;&quot;d&apos;&#xE9;&#x20AC;\""));
+        for (char c : bytes.mid(3))
+            QVERIFY(uchar(c) < 0x80);
+        QDomDocument dom;
+        QVERIFY(dom.setContent(bytes.mid(3)));
+        QCOMPARE(find(dom, "DeviceAccessPointItem").attribute("DNS_CompatibleName"), sizes.stationName);
+    }
+
     void targetPath()
     {
         QCOMPARE(GsdmlWriter::targetPath("/tmp/a/typed-name.xml", "GSDML-V2.31-Tornav-GW5108-20241223.xml"),

@@ -404,6 +404,24 @@ private slots:
         QVERIFY(!ParGenForm(23).visible("CB_PROFI_SNMP_Version"));
     }
 
+    void addressBoxesAndGroups()
+    {
+        const ParGenForm f(11);
+        QCOMPARE(f.nextAddressBox("E_IP1"), QStringLiteral("E_IP2"));
+        QCOMPARE(f.nextAddressBox("E_IP4"), QStringLiteral("E_SM1"));
+        QCOMPARE(f.nextAddressBox("E_SM4"), QStringLiteral("E_GAT1"));
+        QCOMPARE(f.nextAddressBox("E_GAT4"), QString());
+        QCOMPARE(f.nextAddressBox("E_IP4_Modbus_TCP_Master"), QStringLiteral("E_SM1_Modbus_TCP_Master"));
+        QCOMPARE(f.nextAddressBox("E_TO_Modbus_TCP_Master"), QString());
+        QCOMPARE(ParGenForm(13).nextAddressBox("E_EIP_SM4"), QStringLiteral("E_EIP_GAT1"));
+        QCOMPARE(f.group("E_GAT3"), 0);
+        QCOMPARE(f.group("E_NB_IN_PROFINET"), 0);
+        QCOMPARE(f.group("E_GAT3_Modbus_TCP_Master"), 1);
+        QCOMPARE(ParGenForm(15).group("CB_PROFI_SNMP_Priv_Pass_Hex"), 0);
+        QCOMPARE(ParGenForm(20).group("CB_SNMP_Version"), 1);
+        QVERIFY(ParGenForm(8).digitsOnly("E_PROFINET_Node_Not_Present"));
+    }
+
     void snmpDisclosure()
     {
         ParGenForm f(18);

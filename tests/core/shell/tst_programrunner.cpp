@@ -1,6 +1,9 @@
 #include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QFileInfo>
+#include <QProcess>
+#include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QThread>
@@ -74,6 +77,29 @@ private slots:
         QVERIFY(clock.elapsed() >= 290);
         QVERIFY(clock.elapsed() < 2500);
         QCOMPARE(outcome.describe(self(), 300), QStringLiteral("tst_programrunner is still running after 0.3 s"));
+    }
+
+    void programLeftRunningIsNotKilled()
+    {
+        ProgramRunner runner;
+        QSignalSpy done(&runner, &ProgramRunner::finished);
+        runner.start(self(), {"--child", "sleep", "1500"}, true, 100);
+        QVERIFY(done.wait(3000));
+        QCOMPARE(int(runner.outcome().kind), int(Kind::StillRunning));
+        QVERIFY(!runner.isRunning());
+        QVERIFY(runner.programRunning());
+        auto *process = runner.findChild<QProcess *>();
+        QVERIFY(process);
+        const qint64 pid = process->processId();
+        // Starting the next program hands the first one over instead of killing it.
+        runner.start(self(), {"--child", "exit", "0"}, true, 5000);
+        QVERIFY(done.wait(3000));
+        QCOMPARE(int(runner.outcome().kind), int(Kind::Exited));
+        QVERIFY(!runner.programRunning());
+        bool alive = false;
+        for (QProcess *p : QCoreApplication::instance()->findChildren<QProcess *>(Qt::FindDirectChildrenOnly))
+            alive = alive || (p->processId() == pid && p->state() == QProcess::Running);
+        QVERIFY(alive);
     }
 
     void missingProgram()

@@ -156,8 +156,6 @@ private slots:
 
     void captions()
     {
-        if (Lang::text(188).trimmed().isEmpty())
-            QSKIP("the built-in English table does not hold entries 188 to 195 yet");
         QTemporaryDir home;
         Workspace ws(8, home.path());
         TFProfinetFileName window(ws, 8, nullptr, kStart);

@@ -4,6 +4,7 @@
 #include <QLabel>
 #include <QProgressDialog>
 #include <QPushButton>
+#include <QTabWidget>
 #include <QTcpServer>
 #include <QTcpSocket>
 #include <QTemporaryDir>
@@ -15,6 +16,7 @@
 #include "core/shell/Settings.h"
 #include "core/shell/VariantCatalogue.h"
 #include "gui/shell/Browser.h"
+#include "gui/shell/LanguageRegistry.h"
 #include "gui/shell/MessageBox.h"
 #include "gui/shell/StartProgram.h"
 #include "gui/shell/TFMain.h"
@@ -348,25 +350,30 @@ private slots:
             QCOMPARE(path, mbus);
     }
 
-    void changeLanguageReachesEveryWindowInOrder()
+    void changeLanguageReachesEveryWindow()
     {
         QTemporaryDir home;
         TFMain w(8, home.path());
-        QStringList calls;
-        for (const QString &name : {QStringLiteral("SNMP trap access"), QStringLiteral("Scan & Decode"),
-                                    QStringLiteral("Update Device"), QStringLiteral("Set Communication"),
-                                    QStringLiteral("A window of a later issue")})
-            w.registerLanguageWindow(name, [&calls, name] { calls.append(name); });
+        // A window of another area registers itself when it is created.
+        QObject later;
+        int laterCalls = 0;
+        LanguageRegistry::add(&later, [&laterCalls] { ++laterCalls; });
+        int wiredCalls = 0;
+        w.registerLanguageWindow(QStringLiteral("Set Communication"), [&wiredCalls] { ++wiredCalls; });
         Lang::active().setText(19, QStringLiteral("Imposta comunicazione"));
         Lang::active().setText(40, QStringLiteral("Va bene"));
+        Lang::active().setText(53, QStringLiteral("Lingua"));
         w.Change_Language();
-        QCOMPARE(calls, (QStringList{"Update Device", "Set Communication", "SNMP trap access", "Scan & Decode",
-                                     "A window of a later issue"}));
+        QCOMPARE(laterCalls, 1);
+        QCOMPARE(wiredCalls, 1);
         QCOMPARE(button(w, "Btn_Prm_Gen")->text(), QStringLiteral("Imposta comunicazione"));
-        // The New Configuration window, never shown, changed too.
+        // Windows never shown changed too.
         auto *newProject = w.findChild<QDialog *>("TFNew_Project");
         QVERIFY(newProject);
         QCOMPARE(newProject->findChild<QPushButton *>("Btn_OK")->text(), QStringLiteral("Va bene"));
+        auto *options = w.findChild<QDialog *>("TFSoftOptions");
+        QVERIFY(options);
+        QCOMPARE(options->findChild<QTabWidget *>("PageControl1")->tabText(0), QStringLiteral("Lingua"));
     }
 
     void closingSavesTheSettings()

@@ -21,23 +21,9 @@
 
 namespace {
 
-// The options window's English texts. Entries the built-in table does not hold yet are
-// given their wording here, so the window is checked against the exact texts.
-const QList<QPair<int, QString>> kOptionTexts{
-    {51, "Software Options"}, {53, "Language"}, {54, "Connection Options"}, {55, "Selected Language : "},
-    {56, "Page "}, {57, " / "}, {58, "Previous"}, {59, "Next"}, {60, "Enable Internet Connection"},
-    {61, "Check Software Update at Start of Program"}, {62, "Check Available Update"}, {63, "OK"},
-    {64, "Cancel"}, {65, "New Version Available. Click Here for more Details"}, {66, "No Update Available"},
-    {67, "Do you want to change the Language from "}, {68, " to "}, {69, "?"}, {855, "Advanced Functions"},
-    {856, "Open Advance Functions Page"}};
-
 void useEnglishTexts()
 {
     Lang::active() = LanguageTable();
-    for (const auto &[index, english] : kOptionTexts) {
-        if (Lang::text(index).trimmed().isEmpty())
-            Lang::active().setText(index, english);
-    }
 }
 
 void writeFile(const QString &path, const QByteArray &bytes)
@@ -114,7 +100,6 @@ private slots:
     {
         MessageBox::setScripted(true);
         Browser::setScripted(true);
-        TFMain::setLanguageLoader(nullptr);
         useEnglishTexts();
     }
 
@@ -184,17 +169,8 @@ private slots:
     {
         QTemporaryDir home;
         QDir(home.path()).mkpath("LANGUAGE");
-        writeFile(home.filePath("LANGUAGE/Italiano.lng"), "STR19 = Imposta comunicazione\n");
-        // The overlay reader is plugged in through the loader; this one knows one entry.
-        TFMain::setLanguageLoader([](const QString &folder, const QString &language) {
-            useEnglishTexts();
-            if (language == QLatin1String("Italiano") && QFile::exists(folder + "/Italiano.lng")) {
-                Lang::active().setText(19, QStringLiteral("Imposta comunicazione"));
-                Lang::active().setText(55, QStringLiteral("Lingua scelta : "));
-                return language;
-            }
-            return QStringLiteral("English");
-        });
+        writeFile(home.filePath("LANGUAGE/Italiano.lng"),
+                  "STR19 = Imposta comunicazione\nSTR55 = \xb6Lingua scelta : \xb6\n");
         {
             TFMain w(8, home.path());
             w.show();
@@ -227,7 +203,11 @@ private slots:
             child<QPushButton>(w, "Btn_Opz")->click();
             QCOMPARE(Settings::load(home.filePath("Cormander.xml")).language, QStringLiteral("Italiano"));
         }
-        TFMain::setLanguageLoader(nullptr);
+        // The next start builds the table for the saved language.
+        {
+            TFMain w(8, home.path());
+            QCOMPARE(child<QPushButton>(w, "Btn_Prm_Gen")->text(), QStringLiteral("Imposta comunicazione"));
+        }
     }
 
     void missingLanguageFallsBackToEnglish()

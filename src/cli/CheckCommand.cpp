@@ -1,0 +1,44 @@
+#include "CliCommand.h"
+
+#include "core/params/ProjectChecks.h"
+
+namespace {
+
+class CheckCommand : public CliCommand {
+public:
+    QString name() const override { return QStringLiteral("check"); }
+    QString usage() const override { return QStringLiteral("check PROJECT [--json]"); }
+    QString summary() const override { return QStringLiteral("run the data checks of the project's files"); }
+
+    int run(CliContext &c) override
+    {
+        const bool json = c.takeFlag(QStringLiteral("--json"));
+        if (c.args.size() != 1) {
+            *c.err << "usage: cormander-cli " << usage() << Qt::endl;
+            return ExitUsage;
+        }
+        const QString folder = c.projectFolder(c.args.first());
+        if (folder.isEmpty())
+            return ExitUsage;
+        const ProjectCheckResult r = ProjectChecks::run(c.type, folder);
+        if (json) {
+            QJsonObject o;
+            o["ok"] = r.ok;
+            if (!r.ok) {
+                o["file"] = r.file;
+                o["message"] = r.message;
+                o["control"] = r.control;
+            }
+            c.printJson(o);
+        } else if (r.ok) {
+            *c.out << "OK\n";
+        } else {
+            *c.err << r.message << Qt::endl;
+        }
+        return r.ok ? ExitOk : ExitRefused;
+    }
+};
+
+} // namespace
+
+CORMANDER_CLI_COMMAND(CheckCommand)

@@ -1,0 +1,337 @@
+#include "core/params/ParGenChecks.h"
+
+#include <initializer_list>
+
+#include "core/params/ParGenForm.h"
+#include "core/shell/IntegerRule.h"
+#include "core/shell/LanguageTable.h"
+#include "core/shell/VariantCatalogue.h"
+
+namespace {
+
+bool oneOf(qint64 t, std::initializer_list<qint64> values)
+{
+    for (qint64 x : values) {
+        if (x == t)
+            return true;
+    }
+    return false;
+}
+
+const QString kNbIn = QStringLiteral("E_NB_IN_PROFINET");
+const QString kNbOut = QStringLiteral("E_NB_OUT_PROFINET");
+
+// Each check returns true when it passes; the first failure is kept in `result`.
+class Checker {
+public:
+    explicit Checker(const ParGenForm &form) : f(form), t(form.type()) {}
+
+    qint64 num(const QString &control) const { return IntegerRule::toInt32(f.text(control), -1); }
+    bool ticked(const QString &control) const { return f.checked(control); }
+    int pos(const QString &control) const { return f.index(control); }
+
+    bool fail(int textIndex, const QString &control, const QString &message)
+    {
+        result.textIndex = textIndex;
+        result.message = message;
+        result.control = control;
+        return false;
+    }
+    bool fail(int textIndex, const QString &control) { return fail(textIndex, control, Lang::text(textIndex)); }
+    // Text N followed directly by the number.
+    bool failWith(int textIndex, const QString &control, qint64 number)
+    {
+        return fail(textIndex, control, Lang::text(textIndex) + QString::number(number));
+    }
+
+    bool range(const QString &control, qint64 lo, qint64 hi, int textIndex)
+    {
+        const qint64 v = num(control);
+        return (v >= lo && v <= hi) || fail(textIndex, control);
+    }
+    // A range whose message ends with its upper bound.
+    bool rangeShowingTop(const QString &control, qint64 hi, int textIndex)
+    {
+        const qint64 v = num(control);
+        return (v >= 0 && v <= hi) || failWith(textIndex, control, hi);
+    }
+
+    // Four octet boxes each, then four mask boxes, then (when the gateway is used) four
+    // gateway boxes, 0..255; the messages of one row are consecutive texts.
+    bool addressRows(const QString &prefix, const QString &suffix, int ipText, int smText, bool gateway, int gatText)
+    {
+        for (int i = 1; i <= 4; ++i) {
+            if (!range(QStringLiteral("%1IP%2%3").arg(prefix).arg(i).arg(suffix), 0, 255, ipText + i - 1))
+                return false;
+        }
+        for (int i = 1; i <= 4; ++i) {
+            if (!range(QStringLiteral("%1SM%2%3").arg(prefix).arg(i).arg(suffix), 0, 255, smText + i - 1))
+                return false;
+        }
+        if (gateway) {
+            for (int i = 1; i <= 4; ++i) {
+                if (!range(QStringLiteral("%1GAT%2%3").arg(prefix).arg(i).arg(suffix), 0, 255, gatText + i - 1))
+                    return false;
+            }
+        }
+        return true;
+    }
+
+    // The privacy pass phrase at "Auth Priv": in hexadecimal (when "Hex" is on screen and
+    // ticked) an even number of hex digits, otherwise at most 16 characters.
+    bool privacy(const QString &control, const QString &hexControl)
+    {
+        const QString phrase = f.text(control).trimmed();
+        if (!hexControl.isEmpty() && f.visible(hexControl) && ticked(hexControl)) {
+            if (phrase.size() % 2 != 0)
+                return fail(1801, control);
+            for (QChar c : phrase) {
+                const bool hex = (c >= QLatin1Char('0') && c <= QLatin1Char('9'))
+                                 || (c >= QLatin1Char('A') && c <= QLatin1Char('F'))
+                                 || (c >= QLatin1Char('a') && c <= QLatin1Char('f'));
+                if (!hex)
+                    return fail(1802, control);
+            }
+            return true;
+        }
+        return phrase.size() <= 16 || fail(1803, control);
+    }
+
+    bool nbInOut1439() { return range(kNbIn, 1, 1439, 166) && range(kNbOut, 1, 1439, 167); }
+
+    // Diagnostic area: 0..NB_OUT - reserve, the message ends with that upper bound.
+    bool diagnostic(int reserve)
+    {
+        if (!ticked(QStringLiteral("CB_PROFINET_En_Diagnostic")))
+            return true;
+        return rangeShowingTop(QStringLiteral("E_PROFINET_Diagnostic_Address"), num(kNbOut) - reserve, 712);
+    }
+
+    bool step1();
+    bool step2();
+    bool step3();
+    bool step4();
+    bool canopen();
+    bool modbusMaster();
+
+    const ParGenForm &f;
+    const int t;
+    ParGenCheckResult result;
+};
+
+bool Checker::step1()
+{
+    const bool snmp = VariantCatalogue::inFamily(Family::Snmp, t);
+    return addressRows(QStringLiteral("E_"), QString(), snmp ? 865 : 152, snmp ? 869 : 156, ticked(QStringLiteral("CB_EN_GAT")),
+                       snmp ? 873 : 160);
+}
+
+bool Checker::step2()
+{
+    if (!VariantCatalogue::inFamily(Family::Snmp, t) || pos(QStringLiteral("CB_PROFI_SNMP_Version")) != 2)
+        return true;
+    const int level = pos(QStringLiteral("CB_PROFI_SNMP_Secure_Lev"));
+    if (level == 1 || level == 2) {
+        const QString auth = QStringLiteral("E_PROFI_SNMP_Auth_Pass");
+        if (f.text(auth).trimmed().size() < 8)
+            return fail(1836, auth);
+    }
+    if (level == 2)
+        return privacy(QStringLiteral("E_PROFI_SNMP_Priv_Pass"), QStringLiteral("CB_PROFI_SNMP_Priv_Pass_Hex"));
+    return true;
+}
+
+bool Checker::step3()
+{
+    const QString port = QStringLiteral("E_PORT");
+    const qint64 v = num(port);
+    const bool tunnelOk = v >= 1 && v <= 65535 && !oneOf(v, {5000, 10000, 10001, 34962, 34963, 34964});
+    if (oneOf(t, {0, 4, 8, 24, 25, 27, 2004}))
+        return tunnelOk || fail(164, port);
+    if (oneOf(t, {15, 34}))
+        return tunnelOk || fail(877, port);
+    if (VariantCatalogue::inFamily(Family::Snmp, t))
+        return true;
+    return v == 34964 || fail(165, port);
+}
+
+bool Checker::canopen()
+{
+    if (!nbInOut1439())
+        return false;
+    const qint64 nbIn = num(kNbIn);
+    const qint64 nbOut = num(kNbOut);
+    if (t == 8) {
+        if (!diagnostic(8))
+            return false;
+        // The absent-node value belongs to the diagnostic area and is tested only with it.
+        if (ticked(QStringLiteral("CB_PROFINET_En_Diagnostic"))
+            && !range(QStringLiteral("E_PROFINET_Node_Not_Present"), 0, 255, 1859))
+            return false;
+        if (ticked(QStringLiteral("CB_PROFINET_CANopen_CMD"))
+            && !rangeShowingTop(QStringLiteral("E_PROFINET_CANopen_CMD"), nbOut - 14, 976))
+            return false;
+        if (ticked(QStringLiteral("CB_PROFINET_En_Status_Byte"))
+            && !rangeShowingTop(QStringLiteral("E_PROFINET_En_Status_Byte"), nbOut - 2, 1854))
+            return false;
+        if (ticked(QStringLiteral("CB_PROFINET_En_TimeOut_Sync"))
+            && !range(QStringLiteral("E_PROFINET_TimeOut_Sync"), 1, 10000000, 1856))
+            return false;
+    }
+    if (!range(QStringLiteral("E_ID_CANopen"), 1, 127, 180))
+        return false;
+    if (ticked(QStringLiteral("CB_Net_Ope_CANopen")) && !range(QStringLiteral("E_NO_Delay_CANopen"), 0, 255, 181))
+        return false;
+    if (!range(QStringLiteral("E_SDO_TO_CANopen"), 0, 100000, 182))
+        return false;
+    if (ticked(QStringLiteral("CB_CANopen_En_Sync")) && !range(QStringLiteral("E_CANopen_Sync_Time"), 1, 4000000, 905))
+        return false;
+    if (ticked(QStringLiteral("CB_CANopen_En_TSDO"))) {
+        if (nbIn < 10)
+            return fail(993, kNbIn);
+        if (!rangeShowingTop(QStringLiteral("E_CANopen_TSDO_Add_In"), nbIn - 10, 994))
+            return false;
+        if (nbOut < 5)
+            return fail(995, kNbOut);
+        if (!rangeShowingTop(QStringLiteral("E_CANopen_TSDO_Add_Out"), nbOut - 5, 996))
+            return false;
+    }
+    if (!range(QStringLiteral("E_CANopen_HeartBeatTime"), 10, 30000, 1832))
+        return false;
+    const QString idBaud = QStringLiteral("E_CANopen_ID_BAUD_Profinet");
+    if ((t == 8 || t == 24) && ticked(QStringLiteral("CB_CANopen_ID_BAUD_Profinet"))) {
+        const qint64 v = num(idBaud);
+        if (v < 0 || v > nbIn - 2) {
+            // The one message with a placeholder: "%d" is replaced as text, never used as a format.
+            QString message = Lang::text(1848);
+            message.replace(QLatin1String("%d"), QString::number(nbIn - 2));
+            return fail(1848, idBaud, message);
+        }
+    }
+    return true;
+}
+
+bool Checker::modbusMaster()
+{
+    const QString baud = QStringLiteral("CB_Baud_Modbus_Master");
+    // RS232 cannot run at 500000 or 625000.
+    if (pos(QStringLiteral("CB_Serial_Modbus_Master")) == 0 && (pos(baud) == 9 || pos(baud) == 10))
+        return fail(967, baud);
+    if (!range(QStringLiteral("E_TO_Modbus_Master"), 0, 100000, 175)
+        || !range(QStringLiteral("E_CD_Modbus_Master"), 0, 10000, 176))
+        return false;
+    if (t != 4 && t != 25)
+        return true;
+    if (!nbInOut1439() || !diagnostic(1))
+        return false;
+    // "958 + that number": the message ends with the upper bound of the range, NB_IN minus the
+    // number of Modbus polls, as every other range message does.
+    if (ticked(QStringLiteral("CB_PROFINET_En_Modbus_Poll"))
+        && !rangeShowingTop(QStringLiteral("E_PROFINET_ModPolls_Address"), num(kNbIn) - f.numModbusPolls(), 958))
+        return false;
+    const QString stop = QStringLiteral("CB_Stop_Modbus_Master");
+    if (pos(stop) == 1 && pos(QStringLiteral("CB_Par_Modbus_Master")) != 0)
+        return fail(960, stop);
+    return true;
+}
+
+bool Checker::step4()
+{
+    if (oneOf(t, {8, 24, 33}))
+        return canopen();
+    if (oneOf(t, {0, 27})) {
+        if (!nbInOut1439() || !diagnostic(8))
+            return false;
+        // "1839 + that number": the upper bound, NB_OUT minus the number of CAN polls.
+        if (t == 0 && ticked(QStringLiteral("CB_PROFINET_En_Modbus_Poll")))
+            return rangeShowingTop(QStringLiteral("E_PROFINET_ModPolls_Address"), num(kNbOut) - f.numCanPolls(), 1839);
+        return true;
+    }
+    if (t == 1)
+        return nbInOut1439() && diagnostic(8) && range(QStringLiteral("E_ID_DNET_Master"), 0, 63, 168);
+    if (t == 2)
+        return range(QStringLiteral("E_ID_DNET_Slave"), 0, 63, 169) && range(QStringLiteral("E_NB_IN_DNET_Slave"), 0, 455, 170)
+               && range(QStringLiteral("E_NB_OUT_DNET_Slave"), 0, 455, 171);
+    if (oneOf(t, {3, 23}))
+        return range(QStringLiteral("E_ID_DEV_PROFI_Slave"), 1, 125, 172) && range(QStringLiteral("E_B_IN_PROFI_Slave"), 0, 244, 173)
+               && range(QStringLiteral("E_B_OUT_PROFI_Slave"), 0, 244, 174);
+    if (oneOf(t, {4, 18, 25, 30, 1018}))
+        return modbusMaster();
+    if (oneOf(t, {5, 26})) {
+        const QString stop = QStringLiteral("CB_Stop_Modbus_Slave");
+        if (pos(stop) == 1 && pos(QStringLiteral("CB_Par_Modbus_Slave")) != 0)
+            return fail(1830, stop);
+        return range(QStringLiteral("E_ID_Modbus_Slave"), 1, 247, 177) && nbInOut1439();
+    }
+    if (oneOf(t, {6, 14, 32}))
+        return range(QStringLiteral("E_TO_J1939"), 0, 100000, 178) && range(QStringLiteral("E_J1939_DeviceID"), 0, 255, 998)
+               && (!ticked(QStringLiteral("CB_J1939_En_Not_Std_Cancel_Data"))
+                   || range(QStringLiteral("E_J1939_En_Not_Std_Cancel_Data"), 0, 255, 999));
+    if (oneOf(t, {7, 28}))
+        return range(QStringLiteral("E_TO_NMEA2000"), 0, 100000, 179);
+    if (oneOf(t, {9, 36})) {
+        if (!range(kNbIn, 1, 500, 183) || !range(kNbOut, 1, 500, 184))
+            return false;
+        const QString bits = QStringLiteral("CB_Ser_DataBits");
+        return !(pos(bits) == 1 && pos(QStringLiteral("CB_Parity_Serial")) == 0) || fail(1834, bits);
+    }
+    if (oneOf(t, {10, 21}))
+        return (t != 10 || range(kNbOut, 1, 1439, 167)) && range(QStringLiteral("E_CD_Mbus"), 0, 864000, 185)
+               && range(QStringLiteral("E_NSE_MBus"), 0, 255, 186);
+    if (oneOf(t, {11, 19}))
+        return range(QStringLiteral("E_TO_Modbus_TCP_Master"), 0, 100000, 651)
+               && range(QStringLiteral("E_CD_Modbus_TCP_Master"), 0, 10000, 652) && (t != 11 || nbInOut1439())
+               && addressRows(QStringLiteral("E_"), QStringLiteral("_Modbus_TCP_Master"), 719, 723,
+                              ticked(QStringLiteral("CB_En_GAT_Modbus_TCP_Master")), 727);
+    if (oneOf(t, {12, 17})) {
+        const QString port = QStringLiteral("E_Port_Modbus_TCP_Slave");
+        const qint64 v = num(port);
+        // Type 17 has no first-group port to differ from.
+        if (v < 0 || v > 65535 || v == 10000 || (t == 12 && v == num(QStringLiteral("E_PORT"))))
+            return fail(653, port);
+        return (t != 12 || nbInOut1439())
+               && addressRows(QStringLiteral("E_"), QStringLiteral("_Modbus_TCP_Slave"), 731, 735,
+                              ticked(QStringLiteral("CB_En_GAT_Modbus_TCP_Slave")), 739);
+    }
+    if (oneOf(t, {13, 35}))
+        return (t != 13 || (range(kNbIn, 1, 496, 885) && range(kNbOut, 1, 496, 886)))
+               && addressRows(QStringLiteral("E_EIP_"), QString(), 887, 891, ticked(QStringLiteral("CB_EIP_EN_GAT")), 895)
+               && (t != 35
+                   || (range(QStringLiteral("E_EIP_Byte_IN"), 0, 500, 1842) && range(QStringLiteral("E_EIP_Byte_OUT"), 0, 496, 1843)));
+    if (oneOf(t, {16, 37}))
+        return range(QStringLiteral("E_ID_Modbus_Slave"), 1, 247, 177);
+    if (t == 20) {
+        if (!range(kNbIn, 1, 1023, 922) || !range(kNbOut, 1, 1023, 923)
+            || !addressRows(QStringLiteral("E_SNMP_"), QString(), 924, 928, ticked(QStringLiteral("CB_SNMP_En_Gat")), 932))
+            return false;
+        // No authority length check here, and no "Hex" box.
+        if (pos(QStringLiteral("CB_SNMP_Version")) == 2 && pos(QStringLiteral("CB_SNMP_Secure_Lev")) == 2)
+            return privacy(QStringLiteral("E_SNMP_Priv_Pass"), QString());
+        return true;
+    }
+    if (oneOf(t, {22, 29}))
+        return range(QStringLiteral("E_DMX_Num_Channel"), 1, 512, 939);
+    if (t == 31) {
+        if (!nbInOut1439()
+            || !addressRows(QStringLiteral("E_Ethernet_"), QString(), 1811, 1815, ticked(QStringLiteral("CB_Ethernet_En_GAT")), 1819))
+            return false;
+        for (const auto &[control, text] : {std::pair{QStringLiteral("E_Ethernet_TCP_Port"), 1823},
+                                            std::pair{QStringLiteral("E_Ethernet_UDP_Port"), 1824}}) {
+            const qint64 v = num(control);
+            if (v < 0 || v > 65535 || oneOf(v, {5000, 36962, 36963, 36964, 49154, 49155}))
+                return fail(text, control);
+        }
+        return true;
+    }
+    return true; // 15, 34, 2004: nothing beyond the first three steps
+}
+
+} // namespace
+
+ParGenCheckResult Controllo_Dati(const ParGenForm &form)
+{
+    Checker c(form);
+    if (c.step1() && c.step2() && c.step3() && c.step4())
+        return {};
+    return c.result;
+}

@@ -1,0 +1,65 @@
+#include "core/params/ProjectChecks.h"
+
+#include "core/params/ParGenChecks.h"
+#include "core/params/ParGenFile.h"
+#include "core/params/ParGenForm.h"
+
+namespace {
+
+// One line per project file: the step whose editor writes it, the file, its check.
+const ProjectCheckStep kChecks[] = {
+    {Step::SetCommunication, "ParGen.xml", &ProjectChecks::checkParGen},
+};
+
+} // namespace
+
+namespace ProjectChecks {
+
+QList<ProjectCheckStep> steps(int type)
+{
+    QList<ProjectCheckStep> list;
+    for (const QList<Step> &row : VariantCatalogue::stepRows(type)) {
+        for (Step s : row) {
+            for (const ProjectCheckStep &c : kChecks) {
+                if (c.step == s)
+                    list.append(c);
+            }
+        }
+    }
+    return list;
+}
+
+ProjectCheckResult run(int type, const QString &projectFolder)
+{
+    for (const ProjectCheckStep &s : steps(type)) {
+        ProjectCheckResult r = s.check(type, projectFolder);
+        if (!r.ok) {
+            if (r.file.isEmpty())
+                r.file = QString::fromLatin1(s.file);
+            return r;
+        }
+    }
+    return {};
+}
+
+ProjectCheckResult checkParGen(int type, const QString &projectFolder)
+{
+    ProjectCheckResult result;
+    result.file = QStringLiteral("ParGen.xml");
+    ParGenForm form(type);
+    const ParGenFile::LoadResult loaded = ParGenFile::load(form, projectFolder);
+    if (!loaded.ok()) {
+        result.ok = false;
+        result.message = loaded.error;
+        return result;
+    }
+    const ParGenCheckResult r = Controllo_Dati(form);
+    if (!r.ok()) {
+        result.ok = false;
+        result.message = r.message;
+        result.control = r.control;
+    }
+    return result;
+}
+
+} // namespace ProjectChecks
