@@ -7,7 +7,6 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
-#include <QProcess>
 
 UpdatePlan UpdaterLaunch::plan(const UpdateRequest &r, bool needUpdater)
 {
@@ -72,11 +71,8 @@ UpdaterLaunch::~UpdaterLaunch() = default;
 
 bool UpdaterLaunch::isBusy() const
 {
-    if (m_runner->isRunning())
-        return true;
-    // After the wait limit the runner still holds the updater it left running.
-    const QProcess *process = m_runner->findChild<QProcess *>();
-    return process && process->state() != QProcess::NotRunning;
+    // Also after the wait limit, while the updater it left running goes on.
+    return m_runner->isRunning() || m_runner->programRunning();
 }
 
 bool UpdaterLaunch::start(const UpdateRequest &request)

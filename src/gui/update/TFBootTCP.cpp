@@ -165,6 +165,14 @@ void TFBootTCP::showEvent(QShowEvent *event)
     QDialog::showEvent(event);
 }
 
+void TFBootTCP::hideEvent(QHideEvent *event)
+{
+    // A test still running when the window closes is abandoned.
+    m_ping->cancel();
+    m_pingButton->setEnabled(true);
+    QDialog::hideEvent(event);
+}
+
 bool TFBootTCP::eventFilter(QObject *watched, QEvent *event)
 {
     // A "." in one of the first three boxes moves on to the next box.
