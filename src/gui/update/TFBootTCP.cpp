@@ -14,6 +14,7 @@
 #include "core/update/DeviceAddress.h"
 #include "core/update/PingTest.h"
 #include "core/update/UpdaterLaunch.h"
+#include "gui/shell/LanguageRegistry.h"
 #include "gui/shell/MessageBox.h"
 
 namespace {
@@ -109,6 +110,7 @@ TFBootTCP::TFBootTCP(Workspace &workspace, int type, QWidget *parent)
     connect(m_launch, &UpdaterLaunch::finished, this, &TFBootTCP::onUpdateFinished);
     connect(m_cancel, &QPushButton::clicked, this, &QDialog::reject);
     Set_Lang();
+    LanguageRegistry::add(this);
     showAddressPage(true);
 }
 

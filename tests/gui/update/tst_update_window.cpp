@@ -14,6 +14,7 @@
 #include "core/shell/Workspace.h"
 #include "core/update/PingTest.h"
 #include "core/update/UpdaterLaunch.h"
+#include "gui/shell/LanguageRegistry.h"
 #include "gui/shell/MessageBox.h"
 #include "gui/update/TFBootTCP.h"
 #include "gui/update/UpdateDeviceStep.h"
@@ -91,6 +92,13 @@ private slots:
             QVERIFY(child<QCheckBox>(window, n)->isChecked());
         // The default last address.
         QCOMPARE(boxes(window), QStringList({"192", "168", "2", "205"}));
+
+        // A language switch re-applies the captions.
+        Lang::active().setText(73, "Prova");
+        LanguageRegistry::Change_Language();
+        QCOMPARE(child<QPushButton>(window, "Btn_Ping")->text(), QStringLiteral("Prova"));
+        Lang::active().setText(73, "Ping");
+        LanguageRegistry::Change_Language();
 
         TFBootTCP oem(ws, 1018);
         QCOMPARE(child<QLabel>(oem, "L_IP_Address")->text(), QStringLiteral("Insert the IP Address of QRM-410 Desktop"));
