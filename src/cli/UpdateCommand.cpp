@@ -90,24 +90,18 @@ public:
             return ExitOk;
         }
 
-        // Kept past the end of the command: an updater still running at the limit must not
-        // be killed with its launcher when the program ends.
-        static UpdaterLaunch *launch = nullptr;
-        launch = new UpdaterLaunch;
-        launch->setLimitMs(limitMs);
-        if (!launch->start(request)) {
-            *c.err << launch->result().message << Qt::endl;
+        // An updater still running at the limit is left running when the command ends.
+        UpdaterLaunch launch;
+        launch.setLimitMs(limitMs);
+        if (!launch.start(request)) {
+            *c.err << launch.result().message << Qt::endl;
             return ExitRefused;
         }
         QEventLoop loop;
-        QObject::connect(launch, &UpdaterLaunch::finished, &loop, &QEventLoop::quit);
-        if (launch->isWaiting())
+        QObject::connect(&launch, &UpdaterLaunch::finished, &loop, &QEventLoop::quit);
+        if (launch.isWaiting())
             loop.exec();
-        const UpdaterLaunch::Result result = launch->result();
-        if (!launch->isBusy()) {
-            delete launch;
-            launch = nullptr;
-        }
+        const UpdaterLaunch::Result result = launch.result();
         if (!result.success()) {
             *c.err << result.message << Qt::endl;
             return ExitRefused;

@@ -67,7 +67,28 @@ UpdaterLaunch::UpdaterLaunch(QObject *parent)
     connect(m_runner, &ProgramRunner::finished, this, &UpdaterLaunch::onRunnerFinished);
 }
 
-UpdaterLaunch::~UpdaterLaunch() = default;
+namespace {
+
+// Runners whose updater was still running when their launcher went away. The updater is
+// never killed (cut off in the middle of a transfer it can leave the converter without
+// firmware), not even when the program ends, so its runner is never destroyed; the list
+// keeps it reachable.
+QList<ProgramRunner *> &orphans()
+{
+    static QList<ProgramRunner *> list;
+    return list;
+}
+
+} // namespace
+
+UpdaterLaunch::~UpdaterLaunch()
+{
+    if (m_runner->programRunning()) {
+        m_runner->disconnect(this);
+        m_runner->setParent(nullptr);
+        orphans().append(m_runner);
+    }
+}
 
 bool UpdaterLaunch::isBusy() const
 {

@@ -228,6 +228,24 @@ private slots:
         QCOMPARE(StandIn::runFolders(home.path()).size(), 2);
         QVERIFY(TestSupport::readFile(home.filePath("Ethernet_Update.xml")).contains("<IP_Address_Dev>10.0.0.9<"));
     }
+
+    // An updater left running outlives its launcher.
+    void leftRunningOutlivesTheLauncher()
+    {
+        QTemporaryDir home;
+        QVERIFY(StandIn::install(home.path(), "Ethernet_Update"));
+        QVERIFY(StandIn::configure(home.path(), 800, 0));
+        {
+            UpdaterLaunch launch;
+            launch.setLimitMs(100);
+            QSignalSpy spy(&launch, &UpdaterLaunch::finished);
+            QVERIFY(launch.start(request(home, 8, false, false)));
+            QVERIFY(spy.wait(5000));
+            QCOMPARE(launch.result().status, UpdaterLaunch::Status::StillRunning);
+        }
+        QVERIFY(StandIn::waitAllDone(home.path()));
+        QCOMPARE(StandIn::runFolders(home.path()).size(), 1);
+    }
 };
 
 QTEST_GUILESS_MAIN(TestUpdateLaunch)
