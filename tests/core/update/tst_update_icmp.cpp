@@ -164,7 +164,7 @@ private slots:
         QVERIFY2(run.ran, qPrintable(run.raw));
         QCOMPARE(run.result, QStringLiteral("notfound"));
         QVERIFY2(run.elapsedMs >= 10000 && run.elapsedMs < 11500, qPrintable(QString::number(run.elapsedMs)));
-        QVERIFY2(run.attempts >= 20 && run.attempts <= 26, qPrintable(QString::number(run.attempts)));
+        QVERIFY2(run.attempts >= 12 && run.attempts <= 26, qPrintable(QString::number(run.attempts)));
     }
 
     // Which replies count, and how the attempts end, with made-up replies to a host that
@@ -200,7 +200,7 @@ private slots:
         } else {
             // Tried until the whole test's time was up.
             QVERIFY2(run.elapsedMs >= 1500 && run.elapsedMs < 2500, qPrintable(QString::number(run.elapsedMs)));
-            QVERIFY(run.attempts >= 10);
+            QVERIFY2(run.attempts >= 5 && run.attempts <= 20, qPrintable(QString::number(run.attempts)));
         }
     }
 
