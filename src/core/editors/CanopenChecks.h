@@ -2,6 +2,7 @@
 #include <QString>
 
 #include "core/editors/CanopenFiles.h"
+#include "core/editors/CheckFault.h"
 
 // The data checks of the CANopen tables (`Controllo_Dati` of their windows). Each walks its
 // tables in order and the rows in use of each in row order (rows from the first up to the
@@ -13,15 +14,6 @@
 struct AreaSizes {
     int in = 1440;    // "PROFINET_NB_IN": "SDO in Read", "SDO Read", "Receive PDO"
     int out = 1440;   // "PROFINET_NB_OUT": "SDO in Write", "SDO Write", "Transmit PDO"
-};
-
-struct CheckFault {
-    int table = -1;   // 0 first table, 1 second
-    int row = -1;     // 1-based row number
-    int column = -1;  // 0-based cell (attribute) index of the failing value
-    QString message;
-
-    bool ok() const { return row < 0; }
 };
 
 namespace CanopenChecks {

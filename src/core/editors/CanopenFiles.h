@@ -80,13 +80,6 @@ struct CanopenRead {
     bool complete() const { return incompleteRow < 0; }
 };
 
-// Everything the generic table code needs to know about one file.
-struct TableFileSpec {
-    QString fileName;
-    QString root;
-    QList<TableFile::Section> sections;
-};
-
 namespace CanopenFiles {
 
 constexpr int SdoServerRows = 500;     // per table

@@ -37,6 +37,11 @@ QString saveFailed(const QString &fileName, const QString &why)
            + QStringLiteral(").");
 }
 
+QString noProject()
+{
+    return QStringLiteral("no project is open");
+}
+
 QString exportFailed(const QString &fileName, const QString &why)
 {
     return QStringLiteral("Error! The file ") + fileName + QStringLiteral(" could not be written (") + why

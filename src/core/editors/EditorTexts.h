@@ -16,6 +16,8 @@ QString tooManyRows(const QString &fileName, const QString &table, int rows, int
 QString dropRowsAfterEmpty(const QString &table, int firstEmptyRow, int droppedRows);
 // The file could not be written.
 QString saveFailed(const QString &fileName, const QString &why);
+// Why a file cannot be saved while no project is open.
+QString noProject();
 // The CSV export could not be written.
 QString exportFailed(const QString &fileName, const QString &why);
 

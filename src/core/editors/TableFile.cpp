@@ -3,6 +3,9 @@
 #include "core/shell/AtomicFile.h"
 #include "core/shell/ProjectXml.h"
 
+#include <QFile>
+#include <QXmlStreamReader>
+
 namespace TableFile {
 
 namespace {
@@ -20,56 +23,99 @@ bool badChar(const QString &text, int i)
     return false;
 }
 
-Rows readRows(const QDomElement &parent, const Section &section, int sectionIndex, ReadResult &result)
+Row readRow(const QXmlStreamAttributes &attributes, const Section &section, int sectionIndex, int rowIndex,
+            ReadResult &result)
 {
-    Rows rows;
-    if (parent.isNull())
-        return rows;
-    for (QDomElement e = parent.firstChildElement(); !e.isNull(); e = e.nextSiblingElement()) {
-        Row row;
-        row.reserve(section.attributes.size());
-        for (const Attribute &a : section.attributes) {
-            if (e.hasAttribute(a.name)) {
-                row.append(e.attribute(a.name));
-                continue;
-            }
-            switch (a.missing) {
-            case Missing::Required:
-                if (result.incompleteRow < 0) {
-                    result.incompleteSection = sectionIndex;
-                    result.incompleteRow = int(rows.size());
-                    result.incompleteAttribute = a.name;
-                }
-                row.append(QString());
-                break;
-            case Missing::Empty:
-                row.append(QString());
-                break;
-            case Missing::No:
-                row.append(QStringLiteral("N"));
-                break;
-            }
+    Row row;
+    row.reserve(section.attributes.size());
+    for (const Attribute &a : section.attributes) {
+        if (attributes.hasAttribute(a.name)) {
+            row.append(attributes.value(a.name).toString());
+            continue;
         }
-        rows.append(row);
+        switch (a.missing) {
+        case Missing::Required:
+            if (result.incompleteRow < 0) {
+                result.incompleteSection = sectionIndex;
+                result.incompleteRow = rowIndex;
+                result.incompleteAttribute = a.name;
+            }
+            row.append(QString());
+            break;
+        case Missing::Empty:
+            row.append(QString());
+            break;
+        case Missing::No:
+            row.append(QStringLiteral("N"));
+            break;
+        }
     }
-    return rows;
+    return row;
 }
 
-ReadResult fromDocument(const ProjectXml::ReadResult &doc, const QList<Section> &sections)
+// A streaming read: the table files are the largest project files, and a document tree of
+// them costs several times the reading itself. The whole file is read, so a document that is
+// not well formed anywhere is refused as a whole.
+ReadResult parse(const QByteArray &bytes, const QList<Section> &sections)
 {
     ReadResult result;
-    result.status = doc.status == ProjectXml::ReadResult::Ok        ? Status::Ok
-                    : doc.status == ProjectXml::ReadResult::Missing ? Status::Missing
-                                                                    : Status::Unreadable;
-    result.error = doc.error;
-    if (!doc.ok())
-        return result;
+    result.sections = QList<Rows>(sections.size());
+    int rowsUnderRoot = -1;
     for (int s = 0; s < sections.size(); ++s) {
-        const Section &section = sections.at(s);
-        const QDomElement parent =
-            section.element.isEmpty() ? doc.root : doc.root.firstChildElement(section.element);
-        result.sections.append(readRows(parent, section, s, result));
+        if (sections.at(s).element.isEmpty())
+            rowsUnderRoot = s;
     }
+    QList<bool> found(sections.size(), false);
+    QXmlStreamReader xml(bytes);
+    int depth = 0;
+    int current = -1;     // the section whose element is open
+    bool root = false;
+    while (!xml.atEnd()) {
+        switch (xml.readNext()) {
+        case QXmlStreamReader::StartElement:
+            ++depth;
+            if (depth == 1) {
+                root = true;
+            } else if (depth == 2) {
+                if (rowsUnderRoot >= 0) {
+                    Rows &rows = result.sections[rowsUnderRoot];
+                    rows.append(readRow(xml.attributes(), sections.at(rowsUnderRoot), rowsUnderRoot, int(rows.size()),
+                                        result));
+                }
+                current = -1;
+                // The first element of a section's name is the section, as a look-up by name finds it.
+                for (int s = 0; s < sections.size(); ++s) {
+                    if (!found.at(s) && !sections.at(s).element.isEmpty() && xml.name() == sections.at(s).element) {
+                        found[s] = true;
+                        current = s;
+                        break;
+                    }
+                }
+            } else if (depth == 3 && current >= 0) {
+                Rows &rows = result.sections[current];
+                rows.append(readRow(xml.attributes(), sections.at(current), current, int(rows.size()), result));
+            }
+            break;
+        case QXmlStreamReader::EndElement:
+            if (depth == 2)
+                current = -1;
+            --depth;
+            break;
+        default:
+            break;
+        }
+    }
+    if (xml.hasError() || !root) {
+        ReadResult bad;
+        bad.status = Status::Unreadable;
+        bad.error = xml.hasError() ? QStringLiteral("line %1, column %2: %3")
+                                         .arg(xml.lineNumber())
+                                         .arg(xml.columnNumber())
+                                         .arg(xml.errorString())
+                                   : QStringLiteral("the document has no root element");
+        return bad;
+    }
+    result.status = Status::Ok;
     return result;
 }
 
@@ -77,12 +123,22 @@ ReadResult fromDocument(const ProjectXml::ReadResult &doc, const QList<Section> 
 
 ReadResult read(const QString &path, const QList<Section> &sections)
 {
-    return fromDocument(ProjectXml::read(path), sections);
+    const QString actual = ProjectXml::existingPath(path);
+    if (actual.isEmpty())
+        return {};
+    QFile file(actual);
+    if (!file.open(QIODevice::ReadOnly)) {
+        ReadResult result;
+        result.status = Status::Unreadable;
+        result.error = file.errorString();
+        return result;
+    }
+    return parse(file.readAll(), sections);
 }
 
 ReadResult fromXml(const QByteArray &bytes, const QList<Section> &sections)
 {
-    return fromDocument(ProjectXml::parse(bytes), sections);
+    return parse(bytes, sections);
 }
 
 QByteArray toXml(const QString &rootName, const QList<Section> &sections, const QList<Rows> &rows,

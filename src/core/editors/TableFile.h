@@ -66,3 +66,11 @@ QString cleanCell(const QString &text);
 bool isCleanCell(const QString &text);
 
 } // namespace TableFile
+
+// Everything the generic table code needs to know about one file: its name in the project,
+// its root element and its sections.
+struct TableFileSpec {
+    QString fileName;
+    QString root;
+    QList<TableFile::Section> sections;
+};

@@ -293,6 +293,21 @@ QString ParGenForm::nextAddressBox(const QString &n) const
     return hasControl(next) ? next : QString();
 }
 
+bool ParGenForm::isAddressBox(const QString &n) const
+{
+    static const QRegularExpression re(QStringLiteral("^E_(.*_)?(IP|SM|GAT)[1-4](_.*)?$"));
+    return hasControl(n) && kind(n) == ParGenControlKind::Edit && re.match(n).hasMatch();
+}
+
+bool ParGenForm::isPassPhrase(const QString &n) const
+{
+    for (const ParGenKey &k : ParGenSchema::keys(m_type)) {
+        if (k.control == n && ParGenSchema::isPassPhraseKey(k.key))
+            return true;
+    }
+    return false;
+}
+
 int ParGenForm::setAutoCalcBytes(bool on, int bytesUsed)
 {
     if (!hasControl(kAutoCalc))

@@ -49,6 +49,11 @@ public:
     // Typing "." in an address box moves to the next box of IP1..IP4, SM1..SM4, GAT1..GAT4 of
     // the same group; empty after GAT4 or for other controls.
     QString nextAddressBox(const QString &name) const;
+    // One of the twelve octet boxes of an address block (IP, SUBNET Mask, GATEWAY rows): a "."
+    // typed there is never entered.
+    bool isAddressBox(const QString &name) const;
+    // The box holds a pass phrase: shown as a password field.
+    bool isPassPhrase(const QString &name) const;
 
     // Set by every edit; cleared by a load.
     bool changed() const { return m_changed; }

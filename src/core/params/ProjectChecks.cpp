@@ -3,12 +3,35 @@
 #include "core/params/ParGenChecks.h"
 #include "core/params/ParGenFile.h"
 #include "core/params/ParGenForm.h"
+#include "core/editors/CanopenChecks.h"
 
 namespace {
+
+// A table file's check: the file's path in the project folder, its first message.
+template <QString (*Check)(const QString &), const char *File>
+ProjectCheckResult tableCheck(int, const QString &projectFolder)
+{
+    ProjectCheckResult result;
+    result.file = QString::fromLatin1(File);
+    result.message = Check(projectFolder + QLatin1Char('/') + result.file);
+    result.ok = result.message.isEmpty();
+    return result;
+}
+
+constexpr char kSdoServer[] = "SDO_Server_CANopen.xml";
+constexpr char kSdoClient[] = "SDO_Client_CANopen.xml";
+constexpr char kPdo[] = "PDO_CANopen.xml";
+constexpr char kNodeGuard[] = "NodeGuard.xml";
+constexpr char kReStart[] = "ReStart_CANopen.xml";
 
 // One line per project file: the step whose editor writes it, the file, its check.
 const ProjectCheckStep kChecks[] = {
     {Step::SetCommunication, "ParGen.xml", &ProjectChecks::checkParGen},
+    {Step::SdoServer, kSdoServer, &tableCheck<&CanopenChecks::checkSdoServerFile, kSdoServer>},
+    {Step::SdoClient, kSdoClient, &tableCheck<&CanopenChecks::checkSdoClientFile, kSdoClient>},
+    {Step::PdoAccess, kPdo, &tableCheck<&CanopenChecks::checkPdoFile, kPdo>},
+    {Step::NodeGuard, kNodeGuard, &tableCheck<&CanopenChecks::checkNodeGuardFile, kNodeGuard>},
+    {Step::ReStart, kReStart, &tableCheck<&CanopenChecks::checkReStartFile, kReStart>},
 };
 
 } // namespace

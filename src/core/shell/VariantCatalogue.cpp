@@ -241,6 +241,15 @@ QList<QList<Step>> stepRows(int t)
     return rows;
 }
 
+bool hasStep(int type, Step step)
+{
+    for (const QList<Step> &row : stepRows(type)) {
+        if (row.contains(step))
+            return true;
+    }
+    return false;
+}
+
 int webLinkRow(int type)
 {
     if (type == 1018 || type == 2004)

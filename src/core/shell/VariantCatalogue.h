@@ -72,6 +72,8 @@ const StepInfo &stepInfo(Step step);
 const QList<StepInfo> &allSteps();
 // The step rows of the main window, row 1 first; each row lists its buttons left to right.
 QList<QList<Step>> stepRows(int type);
+// Whether the main window of the type shows the step.
+bool hasStep(int type, Step step);
 // The row (1-based) of the web link label, 0 when the label is hidden.
 int webLinkRow(int type);
 

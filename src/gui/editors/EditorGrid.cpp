@@ -12,7 +12,7 @@
 #include "core/shell/AtomicFile.h"
 #include "core/shell/LanguageTable.h"
 #include "core/shell/Settings.h"
-#include "gui/editors/FileDialogs.h"
+#include "gui/shell/FileDialogs.h"
 #include "gui/shell/MessageBox.h"
 
 namespace {
@@ -57,9 +57,10 @@ public:
     void setModelData(QWidget *editor, QAbstractItemModel *model, const QModelIndex &index) const override
     {
         if (auto *box = qobject_cast<QComboBox *>(editor)) {
-            model->setData(index, box->isEditable() ? box->currentText()
-                                                    : (box->currentIndex() >= 0 ? box->currentText() : QString()),
-                           Qt::EditRole);
+            // A fixed list left without a choice keeps the cell's text (a value from the file
+            // that is not in the list).
+            if (box->isEditable() || box->currentIndex() >= 0)
+                model->setData(index, box->currentText(), Qt::EditRole);
             return;
         }
         QStyledItemDelegate::setModelData(editor, model, index);
@@ -86,6 +87,7 @@ EditorGrid::EditorGrid(QWidget *parent)
     verticalHeader()->setDefaultSectionSize(fontMetrics().height() + 6);
     verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
     horizontalHeader()->setHighlightSections(false);
+    horizontalHeader()->setStretchLastSection(true);
     setSelectionMode(QAbstractItemView::SingleSelection);
     setSelectionBehavior(QAbstractItemView::SelectItems);
     setEditTriggers(QAbstractItemView::DoubleClicked | QAbstractItemView::EditKeyPressed

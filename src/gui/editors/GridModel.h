@@ -17,6 +17,27 @@ struct GridColumn {
     QStringList items;          // the pick list
     bool hidden = false;
     int width = 0;              // 0: the grid's default
+
+    static GridColumn text(int header, int width = 0)
+    {
+        GridColumn c;
+        c.headerText = header;
+        c.width = width;
+        return c;
+    }
+    static GridColumn checkBox(int header, int width = 0)
+    {
+        GridColumn c = text(header, width);
+        c.kind = CheckBox;
+        return c;
+    }
+    static GridColumn pickList(int header, const QStringList &items, bool editable, int width = 0)
+    {
+        GridColumn c = text(header, width);
+        c.kind = editable ? EditablePickList : PickList;
+        c.items = items;
+        return c;
+    }
 };
 
 // The cells of one grid: column 0 shows the row numbers 1..N and is never edited or saved;

@@ -1,17 +1,86 @@
 #include "gui/shell/StepWiring.h"
 
+#include <QDateTime>
+#include <QFileInfo>
+
+#include "core/descriptors/EdsWriter.h"
+#include "core/descriptors/GsdmlWriter.h"
+#include "core/shell/LanguageTable.h"
+#include "gui/descriptors/TFProfinetFileName.h"
+#include "gui/shell/FileDialogs.h"
+#include "gui/editors/TFNodeGuard.h"
+#include "gui/editors/TFReStart_Devices.h"
+#include "gui/editors/TFSet_PDO_Access.h"
+#include "gui/editors/TFSet_SDO_Client_Access.h"
+#include "gui/editors/TFSet_SDO_Server_Access.h"
+#include "gui/params/TFParGen.h"
+#include "gui/shell/MessageBox.h"
 #include "gui/shell/TFMain.h"
 
-// One line per step, in the start-up order of the windows:
-//
-//   auto *parGen = new TFParGen(main.workspace(), &main);   // registers its Set_Lang itself
-//   main.setStepAction(Step::SetCommunication, [parGen] { parGen->exec(); });
-//
-// The main window checks the active project before any action runs and re-reads the SNMP
-// switches after Set Communication. "Scan & Decode" is wired with setScanDecodeAction, the
-// options window's advanced functions with setAdvancedFunctionsAction, the EDS step asks
-// for its file with main.chooseEdsPath().
+namespace {
+
+void showOutcome(QWidget *parent, const DescriptorResult &result)
+{
+    if (!result.ok)
+        MessageBox::error(parent, result.message);
+    else if (!result.warnings.isEmpty())
+        MessageBox::information(parent, result.warnings.join(QLatin1Char('\n')));
+}
+
+// Creates the step's window once, when the type shows the step, and opens it modally.
+template <typename Window>
+void wireWindow(TFMain &main, Step step)
+{
+    const int type = main.converterType();
+    if (!VariantCatalogue::hasStep(type, step))
+        return;
+    auto *window = new Window(main.workspace(), type, &main);
+    main.setStepAction(step, [window] { window->exec(); });
+}
+
+void wireDescriptors(TFMain &main)
+{
+    const int type = main.converterType();
+    if (VariantCatalogue::hasStep(type, Step::Eds)) {
+        main.setStepAction(Step::Eds, [&main, type] {
+            const QString path = main.chooseEdsPath();
+            if (path.isEmpty())
+                return;
+            showOutcome(&main,
+                        EdsWriter::write(type, main.workspace().projectFolder(), path, QDateTime::currentDateTime()));
+        });
+    }
+    if (!VariantCatalogue::hasStep(type, Step::ProfinetXml))
+        return;
+    auto *fileName = new TFProfinetFileName(main.workspace(), type, &main);
+    main.setStepAction(Step::ProfinetXml, [&main, fileName, type] {
+        if (fileName->exec() != QDialog::Accepted)
+            return;
+        const QString composed = fileName->Name_File_XML();
+        const QString picked = FileDialogs::saveFileName(&main, main.workspace().projectFolder() + QLatin1Char('/') + composed,
+                                                         QStringLiteral("PROFINET XML (*.xml)"), QStringLiteral("xml"));
+        if (picked.isEmpty())
+            return;
+        const QString path = GsdmlWriter::targetPath(picked, composed);
+        if (QFileInfo::exists(path)
+            && MessageBox::ask(&main, Lang::text(196), QMessageBox::Yes | QMessageBox::No) != QMessageBox::Yes)
+            return;
+        showOutcome(&main, GsdmlWriter::write(type, main.workspace().projectFolder(), path));
+    });
+}
+
+} // namespace
+
+// One place where every step window is created (once, kept for the whole run) and its
+// step is wired. The main window checks the active project before any action runs and
+// re-reads the SNMP switches after Set Communication.
 void wireSteps(TFMain &main)
 {
-    Q_UNUSED(main);
+    wireWindow<TFParGen>(main, Step::SetCommunication);
+    wireWindow<TFSet_PDO_Access>(main, Step::PdoAccess);
+    wireWindow<TFSet_SDO_Client_Access>(main, Step::SdoClient);
+    wireWindow<TFSet_SDO_Server_Access>(main, Step::SdoServer);
+    wireWindow<TFReStart_Devices>(main, Step::ReStart);
+    wireWindow<TFNodeGuard>(main, Step::NodeGuard);
+    wireDescriptors(main);
 }

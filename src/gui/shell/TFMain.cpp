@@ -1,5 +1,7 @@
 #include "gui/shell/TFMain.h"
 
+#include "gui/shell/FileDialogs.h"
+
 #include <QCloseEvent>
 #include <QFileDialog>
 #include <QFileInfo>
@@ -322,14 +324,8 @@ void TFMain::runUpdateCheck()
 
 QString TFMain::chooseEdsPath()
 {
-    QFileDialog dialog(this, QString(), m_workspace.projectFolder(),
-                       QStringLiteral("Electronic Data Sheet (*.eds)"));
-    dialog.setObjectName(QStringLiteral("SaveEDS"));
-    dialog.setAcceptMode(QFileDialog::AcceptSave);
-    dialog.setDefaultSuffix(QStringLiteral("eds"));
-    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
-        return QString();
-    return dialog.selectedFiles().first();
+    return FileDialogs::saveFileName(this, m_workspace.projectFolder(), QStringLiteral("Electronic Data Sheet (*.eds)"),
+                                     QStringLiteral("eds"));
 }
 
 void TFMain::onStep(Step step)

@@ -545,6 +545,30 @@ private slots:
         QVERIFY(!bad.error.isEmpty());
     }
 
+    void readerStructure()
+    {
+        const auto &sections = CanopenFiles::sdoServerSpec().sections;
+        // Declaration and comments before the root; the first section of a name is the one read;
+        // deeper elements are not rows.
+        const auto r = TableFile::fromXml(
+            "<?xml version=\"1.0\"?><!-- c --><Any><SDO_Write><row Index=\"w1\"><row Index=\"nested\"/></row></SDO_Write>"
+            "<SDO_Read><row Index=\"r1\"/><other Index=\"r2\"/></SDO_Read><SDO_Read><row Index=\"x\"/></SDO_Read></Any>",
+            sections);
+        QVERIFY(r.ok());
+        QCOMPARE(r.sections.at(0).size(), 2);
+        QCOMPARE(r.sections.at(0).at(1).at(0), QStringLiteral("r2"));
+        QCOMPARE(r.sections.at(1).size(), 1);
+        QCOMPARE(r.sections.at(1).at(0).at(0), QStringLiteral("w1"));
+
+        for (const QByteArray &bad : {QByteArray(), QByteArray("<A/><B/>"), QByteArray("<A><row Index=\"1\" Index=\"2\"/></A>"),
+                                      QByteArray("\xff\xfe<"), QByteArray("<A>&undefined;</A>")}) {
+            const auto b = TableFile::fromXml(bad, sections);
+            QCOMPARE(b.status, TableFile::Status::Unreadable);
+            QVERIFY(!b.error.isEmpty());
+            QVERIFY(b.sections.isEmpty());
+        }
+    }
+
     void controlCharactersAreLeftOut()
     {
         QCOMPARE(TableFile::cleanCell(QString("a\tb\nc\x01" "d\x7f")), QStringLiteral("abcd"));

@@ -1,3 +1,4 @@
+#include <QComboBox>
 #include <QHeaderView>
 #include <QLineEdit>
 #include <QTemporaryDir>
@@ -7,7 +8,7 @@
 #include "core/shell/LanguageTable.h"
 #include "core/shell/Settings.h"
 #include "gui/editors/EditorGrid.h"
-#include "gui/editors/FileDialogs.h"
+#include "gui/shell/FileDialogs.h"
 #include "gui/shell/MessageBox.h"
 #include "support/TestSupport.h"
 
@@ -263,6 +264,49 @@ private slots:
         QVERIFY(!m->setData(m->index(0, 0), "7", Qt::EditRole));   // row numbers are not edited
         QVERIFY(!(m->flags(m->index(0, 0)) & Qt::ItemIsEditable));
         QVERIFY(grid.isColumnHidden(3));
+    }
+
+    void columnEditorsAndHints()
+    {
+        Lang::active().setText(2090, "hint text");
+        QList<GridColumn> cols = columns();
+        cols[1].hintText = 2090;
+        cols << GridColumn::pickList(-1, {"1", "2", "4"}, true);
+        EditorGrid grid;
+        grid.setup(cols, 3, -1);
+        GridModel *m = grid.gridModel();
+        QCOMPARE(m->headerData(2, Qt::Horizontal, Qt::ToolTipRole).toString(), QStringLiteral("hint text"));
+        QVERIFY(!m->headerData(1, Qt::Horizontal, Qt::ToolTipRole).isValid());
+        Lang::active().setText(2090, " ");
+
+        QStyleOptionViewItem option;
+        QAbstractItemDelegate *delegate = grid.itemDelegate();
+        // A fixed pick list.
+        const QModelIndex mode = m->index(0, 4);
+        m->setCell(0, 3, "from file");
+        auto *box = qobject_cast<QComboBox *>(delegate->createEditor(grid.viewport(), option, mode));
+        QVERIFY(box && !box->isEditable());
+        QCOMPARE(box->count(), 2);
+        delegate->setEditorData(box, mode);
+        delegate->setModelData(box, m, mode);
+        QCOMPARE(m->cell(0, 3), QStringLiteral("from file"));     // no choice made: the text stays
+        box->setCurrentIndex(1);
+        delegate->setModelData(box, m, mode);
+        QCOMPARE(m->cell(0, 3), QStringLiteral("B"));
+        delete box;
+        // An editable pick list keeps what is typed.
+        const QModelIndex size = m->index(0, 5);
+        box = qobject_cast<QComboBox *>(delegate->createEditor(grid.viewport(), option, size));
+        QVERIFY(box && box->isEditable());
+        box->setEditText("0x04");
+        delegate->setModelData(box, m, size);
+        QCOMPARE(m->cell(0, 4), QStringLiteral("0x04"));
+        delete box;
+        // A check box has no text editor; the name column a line edit.
+        QVERIFY(!(m->flags(m->index(0, 1)) & Qt::ItemIsEditable));
+        QWidget *line = delegate->createEditor(grid.viewport(), option, m->index(0, 2));
+        QVERIFY(qobject_cast<QLineEdit *>(line));
+        delete line;
     }
 
     void undoAndRedo()

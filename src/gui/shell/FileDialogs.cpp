@@ -1,4 +1,4 @@
-#include "gui/editors/FileDialogs.h"
+#include "gui/shell/FileDialogs.h"
 
 #include <QFileDialog>
 #include <QList>

@@ -3,7 +3,7 @@
 
 class QWidget;
 
-// The save dialog of the table editors (CSV export), with a seam for window tests: while
+// Every save dialog of the program goes through here, with a seam for window tests: while
 // scripted, no dialog is shown and the queued paths are returned in turn (empty: cancelled).
 namespace FileDialogs {
 

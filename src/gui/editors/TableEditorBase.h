@@ -1,0 +1,121 @@
+#pragma once
+#include <QDialog>
+
+#include "core/editors/CheckFault.h"
+#include "core/editors/GridRows.h"
+#include "core/editors/TableFile.h"
+#include "gui/editors/EditorGrid.h"
+
+class QHBoxLayout;
+class QLabel;
+class QPushButton;
+class QTabWidget;
+class QUndoStack;
+class Workspace;
+
+// One table of an editor window.
+struct EditorTable {
+    QString tabObjectName;          // "TS_Receive_PDO"; empty when the window holds one table
+    int tabText = -1;               // language entry of the tab caption
+    QString gridObjectName;         // "sga"
+    int rows = 0;
+    int rowNumberHeaderText = -1;   // language entry of the "N°" header
+    QList<GridColumn> columns;      // the cells of a row, in the order of the file's attributes
+    GridRows::Row blankRow;         // the cells of a new or emptied row
+    int keyColumn = 0;              // the cell that marks a row in use
+};
+
+// Language entries of the window's fixed captions; -1 where the window has no such control.
+struct EditorCaptions {
+    int title = -1;
+    int description = -1;
+    int ok = -1;
+    int cancel = -1;
+    int deleteRow = -1;
+    int insertRow = -1;
+    int deleteConfirm = -1;         // "Are you sure to delete the Row number "
+    int copyRow = -1;               // "Copy Row" / "Paste Row" buttons, when the window has them
+    int pasteRow = -1;
+    bool csvExport = false;         // the "Export CSV" button (fixed caption)
+};
+
+// The modal table window shared by every protocol table editor: the software code and a
+// description on top, one grid or one grid per tab, the row buttons and OK / Cancel. Showing
+// the window reloads its file; OK checks the rows in use, writes the file and closes; Cancel
+// closes without writing. Every edit, row move and paste can be undone (Ctrl+Z) and redone
+// (Ctrl+Shift+Z) while the window is open.
+class TableEditorBase : public QDialog {
+    Q_OBJECT
+public:
+    TableEditorBase(Workspace &workspace, int converterType, QWidget *parent = nullptr);
+
+    // Numbers and empties every row, selects the first tab, reads what the checks need and
+    // loads the table file when it exists. Runs each time the window is shown.
+    void FormShow();
+    // Captions, tab texts and headers from the language table.
+    void Set_Lang();
+    // The data check; on a fault shows its message, selects the cell and returns false.
+    bool Controllo_Dati();
+
+    int tableCount() const { return int(m_grids.size()); }
+    EditorGrid *grid(int table) const { return m_grids.value(table); }
+    int activeTable() const;
+    void setActiveTable(int table);
+    QUndoStack *undoStack() const { return m_undo; }
+    Workspace &workspace() const { return m_workspace; }
+    int converterType() const { return m_type; }
+    // The rows that OK saves: per table, the rows in use (every row when all rows are in use).
+    QList<GridRows::Rows> rowsToSave() const;
+
+public slots:
+    void Btn_InsRowClick();
+    void Btn_DelRowClick();
+    void Btn_CopyRowClick();
+    void Btn_PasteRowClick();
+    void Btn_Export_CSVClick();
+    void Btn_OKClick();
+
+protected:
+    // Called once by the window's constructor.
+    void build(const TableFileSpec &file, const QList<EditorTable> &tables, const EditorCaptions &captions, int width,
+               int height = 0);
+    // Every row is in use and saved (a fixed list), and no row rule applies.
+    void setAllRowsInUse(bool all) { m_allRowsInUse = all; }
+    // Where a window adds its own buttons, left of OK.
+    QHBoxLayout *buttonRow() const { return m_buttonRow; }
+
+    // Reads what the check needs (area sizes) when the window is shown.
+    virtual void prepare() {}
+    // The data check on the rows in use of every table; the default passes.
+    virtual CheckFault check(const QList<GridRows::Rows> &rowsInUse) const;
+    virtual QString swVersion() const = 0;
+    // Captions of the window's own controls.
+    virtual void applyOwnLanguage() {}
+
+    void showEvent(QShowEvent *event) override;
+
+private:
+    QString tableCaption(int table) const;
+    void load();
+
+    Workspace &m_workspace;
+    int m_type;
+    TableFileSpec m_file;
+    QList<EditorTable> m_tables;
+    EditorCaptions m_captions;
+    bool m_allRowsInUse = false;
+
+    QLabel *m_swCode = nullptr;
+    QLabel *m_description = nullptr;
+    QTabWidget *m_tabs = nullptr;
+    QList<EditorGrid *> m_grids;
+    QHBoxLayout *m_buttonRow = nullptr;
+    QPushButton *m_ok = nullptr;
+    QPushButton *m_cancel = nullptr;
+    QPushButton *m_insert = nullptr;
+    QPushButton *m_delete = nullptr;
+    QPushButton *m_copy = nullptr;
+    QPushButton *m_paste = nullptr;
+    QPushButton *m_export = nullptr;
+    QUndoStack *m_undo;
+};

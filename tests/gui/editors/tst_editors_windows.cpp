@@ -1,0 +1,441 @@
+#include <QDir>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTabWidget>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QUndoStack>
+
+#include "core/editors/CanopenFiles.h"
+#include "core/shell/LanguageTable.h"
+#include "core/shell/Workspace.h"
+#include "gui/editors/TFNodeGuard.h"
+#include "gui/editors/TFReStart_Devices.h"
+#include "gui/editors/TFSet_PDO_Access.h"
+#include "gui/editors/TFSet_SDO_Client_Access.h"
+#include "gui/editors/TFSet_SDO_Server_Access.h"
+#include "gui/shell/MessageBox.h"
+#include "support/TestSupport.h"
+
+namespace {
+
+// English of the entries these tests compare; blank entries of the built-in table get it.
+const QList<QPair<int, QString>> kEnglish = {
+    {502, "Set SDO Server Access"}, {508, "SDO in Read"}, {509, "SDO in Write"}, {510, "N°"}, {511, "Index"},
+    {528, "Error row "},
+    {534, "!! [SDO in Read] Address Byte2 must be between 0 and "},
+    {537, "!! [SDO in Write] Index must be between 0x2000 and 0x7FFF"},
+    {545, "Are you sure to delete the Row number "},
+    {482, "Error row "}, {487, "!! [SDO Read] Poll Time must be between 1 and 100000000"},
+    {398, "Receive PDO"}, {399, "Transmit PDO"}, {427, "Error row "},
+    {441, "!! [Transmit PDO] Address Byte1 must be between 0 and "}, {450, "Are you sure to delete the Row number "},
+    {1845, "Add ID"}, {2003, "Sync"}, {2004, "NumSync"},
+    {1604, "Select All"}, {1605, "Clear All"}, {1606, "CANopen ID"},
+    {1711, "Error row "}, {1713, "!! Guard Time must be between 1 and 65535 ms"},
+    {1715, "Are you sure to delete the Row number "},
+    {1100, "Row Already used. Do you want to overwrite the values?"},
+};
+
+QStringList shownTexts()
+{
+    QStringList out;
+    for (const auto &s : MessageBox::takeShown())
+        out << s.text;
+    return out;
+}
+
+const QStringList kServerRow = {"0x2000", "0", "4", "0", "1", "2", "3", "m"};
+
+QStringList serverRow(const QString &index, const QString &mnemonic = "m")
+{
+    QStringList r = kServerRow;
+    r[0] = index;
+    r[7] = mnemonic;
+    return r;
+}
+
+void setRows(EditorGrid *grid, const GridRows::Rows &rows)
+{
+    GridRows::Rows all = grid->gridModel()->rows();
+    for (int i = 0; i < rows.size(); ++i)
+        all[i] = rows.at(i);
+    grid->gridModel()->setRows(all);
+}
+
+QPushButton *button(QWidget *w, const char *name)
+{
+    return w->findChild<QPushButton *>(QString::fromLatin1(name));
+}
+
+} // namespace
+
+class TestEditorsWindows : public QObject {
+    Q_OBJECT
+
+    QTemporaryDir m_home;
+    std::unique_ptr<Workspace> m_ws;
+
+    QString file(const QString &name) const { return m_ws->projectFile(name); }
+
+private slots:
+    void initTestCase()
+    {
+        for (const auto &e : kEnglish) {
+            if (Lang::active().text(e.first) == QLatin1String(" "))
+                Lang::active().setText(e.first, e.second);
+        }
+    }
+
+    void init()
+    {
+        MessageBox::setScripted(true);
+        m_ws = std::make_unique<Workspace>(8, m_home.path());
+        m_ws->startUp();
+        const QString name = QStringLiteral("P%1").arg(QTest::currentTestFunction());
+        QCOMPARE(m_ws->createProject(name), Workspace::CreateResult::Created);
+    }
+
+    void captionsAndLayout()
+    {
+        TFSet_SDO_Server_Access w(*m_ws, 8);
+        QCOMPARE(w.findChild<QLabel *>("L_SW_Code")->text(), QStringLiteral("CFG5108"));
+        QCOMPARE(w.windowTitle(), Lang::text(502));
+        auto *tabs = w.findChild<QTabWidget *>("PC_Tables");
+        QCOMPARE(tabs->tabText(0), QStringLiteral("SDO in Read"));
+        QCOMPARE(tabs->tabText(1), QStringLiteral("SDO in Write"));
+        EditorGrid *sga = w.findChild<EditorGrid *>("sga");
+        QCOMPARE(sga->gridModel()->headerData(0, Qt::Horizontal, Qt::DisplayRole).toString(), QStringLiteral("N°"));
+        QCOMPARE(sga->gridModel()->headerData(1, Qt::Horizontal, Qt::DisplayRole).toString(), QStringLiteral("Index"));
+        QCOMPARE(sga->gridModel()->rowCount(), 500);
+        // A language change reaches the headers and tabs.
+        const QString index = Lang::text(511), tab = Lang::text(509);
+        Lang::active().setText(511, "Indice");
+        Lang::active().setText(509, "SDO in Scrittura");
+        w.Set_Lang();
+        QCOMPARE(sga->gridModel()->headerData(1, Qt::Horizontal, Qt::DisplayRole).toString(), QStringLiteral("Indice"));
+        QCOMPARE(tabs->tabText(1), QStringLiteral("SDO in Scrittura"));
+        Lang::active().setText(511, index);
+        Lang::active().setText(509, tab);
+        QCOMPARE(w.width(), 798);
+
+        TFSet_PDO_Access p(*m_ws, 8);
+        QCOMPARE(p.width(), 1000);
+        EditorGrid *sgb = p.findChild<EditorGrid *>("sgb");
+        QCOMPARE(sgb->gridModel()->rowCount(), 30);
+        QCOMPARE(sgb->gridModel()->columnCount(), 17);
+        QCOMPARE(sgb->gridModel()->headerData(14, Qt::Horizontal, Qt::DisplayRole).toString(), QStringLiteral("Sync"));
+        QCOMPARE(sgb->gridModel()->headerData(15, Qt::Horizontal, Qt::DisplayRole).toString(), QStringLiteral("NumSync"));
+        QVERIFY(p.findChild<QWidget *>("TS_Receive_PDO") && p.findChild<QWidget *>("TS_Transmit_PDO"));
+
+        TFNodeGuard g(*m_ws, 8);
+        QCOMPARE(g.size(), QSize(700, 337));
+        QCOMPARE(g.findChild<EditorGrid *>("ASG")->gridModel()->rowCount(), 32);
+
+        TFReStart_Devices r(*m_ws, 33);
+        QCOMPARE(r.findChild<QLabel *>("L_SW_Code")->text(), QStringLiteral("CFG5133"));
+        QVERIFY(!button(&r, "Btn_InsRow") && !button(&r, "Btn_DelRow"));
+        QCOMPARE(button(&r, "Btn_Select_All")->text(), QStringLiteral("Select All"));
+        QCOMPARE(r.grid(0)->gridModel()->rowCount(), 127);
+    }
+
+    void showLoadsWhatIsOnDiskAndCancelWritesNothing()
+    {
+        SdoServerTables t;
+        t.read = {SdoServerRow::fromCells(serverRow("0x2001", "disk"))};
+        QVERIFY(CanopenFiles::writeSdoServer(file("SDO_Server_CANopen.xml"), t, "1.512"));
+        const QByteArray before = TestSupport::readFile(file("SDO_Server_CANopen.xml"));
+
+        TFSet_SDO_Server_Access w(*m_ws, 8);
+        w.show();
+        QCOMPARE(w.grid(0)->gridModel()->cell(0, 0), QStringLiteral("0x2001"));
+        QCOMPARE(w.grid(0)->gridModel()->cell(1, 0), QString());
+        w.grid(0)->gridModel()->setCell(0, 7, "changed");
+        w.grid(1)->gridModel()->setCell(0, 0, "0x3000");
+        button(&w, "Btn_Cancel")->click();
+        QVERIFY(!w.isVisible());
+        QCOMPARE(w.result(), int(QDialog::Rejected));
+        QCOMPARE(TestSupport::readFile(file("SDO_Server_CANopen.xml")), before);
+
+        w.show();  // edits that were not saved are gone
+        QCOMPARE(w.grid(0)->gridModel()->cell(0, 7), QStringLiteral("disk"));
+        QCOMPARE(w.grid(1)->gridModel()->cell(0, 0), QString());
+        QVERIFY(!w.undoStack()->canUndo());
+        QCOMPARE(shownTexts(), QStringList());
+    }
+
+    void insertAndDeleteWithConfirmation()
+    {
+        TFSet_SDO_Server_Access w(*m_ws, 8);
+        w.show();
+        EditorGrid *g = w.grid(0);
+        setRows(g, {serverRow("0x2001"), serverRow("0x2002"), serverRow("0x2003")});
+        g->selectCell(2, 0);
+
+        MessageBox::queueAnswer(QMessageBox::No);
+        button(&w, "Btn_DelRow")->click();
+        QCOMPARE(shownTexts(), QStringList{"Are you sure to delete the Row number 2"});
+        QCOMPARE(g->gridModel()->cell(1, 0), QStringLiteral("0x2002"));
+        MessageBox::queueAnswer(QMessageBox::Yes);
+        button(&w, "Btn_DelRow")->click();
+        QCOMPARE(shownTexts(), QStringList{"Are you sure to delete the Row number 2"});
+        QCOMPARE(g->gridModel()->cell(1, 0), QStringLiteral("0x2003"));
+        QCOMPARE(g->gridModel()->cell(2, 0), QString());
+
+        g->selectCell(1, 3);
+        button(&w, "Btn_InsRow")->click();  // no question
+        QCOMPARE(shownTexts(), QStringList());
+        QCOMPARE(g->gridModel()->cell(0, 0), QString());
+        QCOMPARE(g->gridModel()->cell(1, 0), QStringLiteral("0x2001"));
+        QCOMPARE(g->gridModel()->index(1, 0).data().toString(), QStringLiteral("2"));
+
+        // On the last row both empty it.
+        g->gridModel()->setCell(499, 0, "0x2500");
+        g->selectCell(500, 0);
+        button(&w, "Btn_InsRow")->click();
+        QCOMPARE(g->gridModel()->cell(499, 0), QString());
+        g->gridModel()->setCell(499, 0, "0x2500");
+        MessageBox::queueAnswer(QMessageBox::Yes);
+        button(&w, "Btn_DelRow")->click();
+        QCOMPARE(shownTexts(), QStringList{"Are you sure to delete the Row number 500"});
+        QCOMPARE(g->gridModel()->cell(499, 0), QString());
+
+        // The buttons act on the active tab.
+        w.setActiveTable(1);
+        setRows(w.grid(1), {serverRow("0x2100")});
+        w.grid(1)->selectCell(1, 0);
+        button(&w, "Btn_InsRow")->click();
+        QCOMPARE(w.grid(1)->gridModel()->cell(1, 0), QStringLiteral("0x2100"));
+    }
+
+    void okSavesRowsInUseAndAsksAboutRowsAfterAnEmptyRow()
+    {
+        TFSet_SDO_Server_Access w(*m_ws, 8);
+        w.show();
+        setRows(w.grid(0), {serverRow("0x2001"), serverRow(""), serverRow("0x2003"), serverRow(" "), serverRow("0x2005")});
+        const QString path = file("SDO_Server_CANopen.xml");
+
+        MessageBox::queueAnswer(QMessageBox::No);
+        button(&w, "Btn_OK")->click();
+        const QStringList shown = shownTexts();
+        QCOMPARE(shown.size(), 1);
+        QVERIFY2(shown.at(0).contains("SDO in Read") && shown.at(0).contains("Row 2") && shown.at(0).contains(" 2 row"),
+                 qPrintable(shown.at(0)));
+        QVERIFY(w.isVisible());
+        QVERIFY(!QFile::exists(path));
+        QCOMPARE(w.grid(0)->currentIndex().row(), 1);
+
+        MessageBox::queueAnswer(QMessageBox::Yes);
+        button(&w, "Btn_OK")->click();
+        QCOMPARE(shownTexts().size(), 1);
+        QVERIFY(!w.isVisible());
+        QCOMPARE(w.result(), int(QDialog::Accepted));
+        const auto r = CanopenFiles::readSdoServer(path);
+        QCOMPARE(r.data.read.size(), 1);
+        QCOMPARE(r.data.read.at(0).index, QStringLiteral("0x2001"));
+        QCOMPARE(r.data.write.size(), 0);
+        QVERIFY(TestSupport::readFile(path).endsWith("<!--SW_VERSION = 1.512-->\n"));
+    }
+
+    void failingCheckKeepsTheWindowOpen()
+    {
+        TFSet_SDO_Server_Access w(*m_ws, 8);
+        w.show();
+        QStringList bad = serverRow("0x2003");
+        bad[4] = "1440";
+        setRows(w.grid(0), {serverRow("0x2001"), serverRow("0x2002"), bad});
+        button(&w, "Btn_OK")->click();
+        QCOMPARE(shownTexts(), QStringList{"Error row 3!! [SDO in Read] Address Byte2 must be between 0 and 1439"});
+        QVERIFY(w.isVisible());
+        QVERIFY(!QFile::exists(file("SDO_Server_CANopen.xml")));
+        QCOMPARE(w.grid(0)->currentIndex().row(), 2);
+        QCOMPARE(w.grid(0)->currentIndex().column(), 5);
+        QCOMPARE(w.grid(0)->gridModel()->cell(2, 4), QStringLiteral("1440"));  // entries unchanged
+
+        // A fault in the second table shows its tab.
+        w.grid(0)->gridModel()->setCell(2, 4, "5");
+        setRows(w.grid(1), {serverRow("0x1000")});
+        button(&w, "Btn_OK")->click();
+        QCOMPARE(shownTexts(), QStringList{"Error row 1!! [SDO in Write] Index must be between 0x2000 and 0x7FFF"});
+        QCOMPARE(w.activeTable(), 1);
+
+        w.grid(1)->gridModel()->setCell(0, 0, "0x2000");
+        button(&w, "Btn_OK")->click();
+        QCOMPARE(shownTexts(), QStringList());
+        QCOMPARE(w.result(), int(QDialog::Accepted));
+    }
+
+    void undoAndRedoWithTheKeys()
+    {
+        TFSet_SDO_Server_Access w(*m_ws, 8);
+        w.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&w));
+        EditorGrid *g = w.grid(0);
+        setRows(g, {serverRow("0x2001"), serverRow("0x2002"), serverRow("0x2003")});
+        const GridRows::Rows start = g->gridModel()->rows();
+
+        QVERIFY(g->gridModel()->setData(g->gridModel()->index(0, 8), "edited", Qt::EditRole));
+        g->selectCell(2, 0);
+        MessageBox::queueAnswer(QMessageBox::Yes);
+        button(&w, "Btn_DelRow")->click();
+        g->copyRow(1);
+        MessageBox::queueAnswer(QMessageBox::Yes);
+        QVERIFY(g->pasteRow(3));
+        shownTexts();
+        const GridRows::Rows end = g->gridModel()->rows();
+        QCOMPARE(g->gridModel()->cell(2, 7), QStringLiteral("edited"));
+
+        w.setActiveTable(1);
+        QTest::keyClick(&w, Qt::Key_Z, Qt::ControlModifier);   // the paste
+        QCOMPARE(w.activeTable(), 0);                          // the undone change is shown
+        QCOMPARE(g->gridModel()->cell(2, 0), QString());
+        QTest::keyClick(&w, Qt::Key_Z, Qt::ControlModifier);   // the delete
+        QCOMPARE(g->gridModel()->cell(1, 0), QStringLiteral("0x2002"));
+        QTest::keyClick(&w, Qt::Key_Z, Qt::ControlModifier);   // the edit
+        QCOMPARE(g->gridModel()->rows(), start);
+        for (int i = 0; i < 3; ++i)
+            QTest::keyClick(&w, Qt::Key_Z, Qt::ControlModifier | Qt::ShiftModifier);
+        QCOMPARE(g->gridModel()->rows(), end);
+
+        // Cancel still discards everything.
+        button(&w, "Btn_Cancel")->click();
+        QVERIFY(!QFile::exists(file("SDO_Server_CANopen.xml")));
+    }
+
+    void clientChecksPollTime()
+    {
+        TFSet_SDO_Client_Access w(*m_ws, 8);
+        w.show();
+        setRows(w.grid(0), {{"1", "0x1000", "0", "1", "0", "0", "", "", "", ""}});
+        button(&w, "Btn_OK")->click();
+        QCOMPARE(shownTexts(), QStringList{"Error row 1!! [SDO Read] Poll Time must be between 1 and 100000000"});
+        setRows(w.grid(0), {{"1", "0x1000", "0", "1", "10", "0", "", "", "", ""}});
+        setRows(w.grid(1), {{"2", "0x1000", "0", "1", "0", "Y", "0", "", "", "", "w"}});
+        button(&w, "Btn_OK")->click();
+        QCOMPARE(shownTexts(), QStringList());
+        const auto r = CanopenFiles::readSdoClient(file("SDO_Client_CANopen.xml"));
+        QCOMPARE(r.data.write.at(0).onChange, QStringLiteral("Y"));
+        QCOMPARE(r.data.write.at(0).mnemonic, QStringLiteral("w"));
+    }
+
+    void pdoUsesTheAreaSizesAndOldFiles()
+    {
+        TestSupport::writeFile(file("ParGen.xml"), "<ParGen><PROFINET_NB_OUT>100</PROFINET_NB_OUT></ParGen>");
+        TestSupport::writeFile(file("PDO_CANopen.xml"),
+                               "<EtherNetIP_to_SDO_CANopen><Receive_PDO/><Transmit_PDO>"
+                               "<row COB-ID=\"0x201\" Dimension=\"1\" Address_B1=\"100\" Address_B2=\"\" Address_B3=\"\" "
+                               "Address_B4=\"\" Address_B5=\"\" Address_B6=\"\" Address_B7=\"\" Address_B8=\"\" "
+                               "Send_Time=\"0\" On_Change=\"Y\" Mnemonic=\"old\"/></Transmit_PDO></EtherNetIP_to_SDO_CANopen>");
+        TFSet_PDO_Access w(*m_ws, 8);
+        w.show();
+        QCOMPARE(shownTexts(), QStringList());
+        QCOMPARE(w.areaSizes().in, 1440);
+        QCOMPARE(w.areaSizes().out, 100);
+        GridModel *m = w.grid(1)->gridModel();
+        QCOMPARE(m->cell(0, 1), QStringLiteral("N"));                      // ADD_ID missing
+        QCOMPARE(m->index(0, 2).data(Qt::CheckStateRole).toInt(), int(Qt::Unchecked));
+        QCOMPARE(m->index(0, 13).data(Qt::CheckStateRole).toInt(), int(Qt::Checked));   // On Change
+        QCOMPARE(m->cell(0, 13), QStringLiteral("N"));                     // EnableSync missing
+        button(&w, "Btn_OK")->click();
+        QCOMPARE(shownTexts(), QStringList{"Error row 1!! [Transmit PDO] Address Byte1 must be between 0 and 99"});
+        QCOMPARE(w.activeTable(), 1);
+        m->setCell(0, 3, "99");
+        button(&w, "Btn_OK")->click();
+        QCOMPARE(shownTexts(), QStringList());
+        const QByteArray saved = TestSupport::readFile(file("PDO_CANopen.xml"));
+        QVERIFY2(saved.contains("<row COB-ID=\"0x201\" ADD_ID=\"N\" Dimension=\"1\" Address_B1=\"99\""), saved.constData());
+        QVERIFY(saved.contains("EnableSync=\"N\" NumSync=\"\" Mnemonic=\"old\"/>"));
+    }
+
+    void fileProblemsAreReported()
+    {
+        // More rows than the table holds, and a row without its required values.
+        QByteArray xml = "<EtherNetIP_to_SDO_CANopen><Receive_PDO>";
+        for (int i = 0; i < 40; ++i)
+            xml += "<row COB-ID=\"" + QByteArray::number(i + 1) + "\" Dimension=\"1\" Address_B1=\"0\" Address_B2=\"\" "
+                   "Address_B3=\"\" Address_B4=\"\" Address_B5=\"\" Address_B6=\"\" Address_B7=\"\" Address_B8=\"\" "
+                   "TimeOut=\"0\" Mnemonic=\"\"/>";
+        xml += "</Receive_PDO><Transmit_PDO><row COB-ID=\"9\"/></Transmit_PDO></EtherNetIP_to_SDO_CANopen>";
+        TestSupport::writeFile(file("PDO_CANopen.xml"), xml);
+        TFSet_PDO_Access w(*m_ws, 8);
+        w.show();
+        const QStringList shown = shownTexts();
+        QCOMPARE(shown.size(), 2);
+        QVERIFY2(shown.at(0).contains("40") && shown.at(0).contains("30"), qPrintable(shown.at(0)));
+        QVERIFY2(shown.at(1).contains("PDO_CANopen.xml") && shown.at(1).contains("Dimension"), qPrintable(shown.at(1)));
+        QCOMPARE(w.grid(0)->gridModel()->cell(29, 0), QStringLiteral("30"));
+        QCOMPARE(w.grid(1)->gridModel()->cell(0, 0), QStringLiteral("9"));
+        QCOMPARE(w.grid(1)->gridModel()->cell(0, 2), QString());
+
+        TestSupport::writeFile(file("NodeGuard.xml"), "<Node_Guarding><row");
+        TFNodeGuard g(*m_ws, 8);
+        g.show();
+        const QStringList bad = shownTexts();
+        QCOMPARE(bad.size(), 1);
+        QVERIFY(bad.at(0).contains("NodeGuard.xml"));
+    }
+
+    void nodeGuard()
+    {
+        TFNodeGuard w(*m_ws, 8);
+        w.show();
+        setRows(w.grid(0), {{"1", "100", "3", "a"}, {"2", "0", "3", ""}});
+        w.grid(0)->selectCell(1, 0);
+        MessageBox::queueAnswer(QMessageBox::No);
+        button(&w, "Btn_DelRow")->click();
+        QCOMPARE(shownTexts(), QStringList{"Are you sure to delete the Row number 1"});
+        button(&w, "Btn_OK")->click();
+        QCOMPARE(shownTexts(), QStringList{"Error row 2!! Guard Time must be between 1 and 65535 ms"});
+        w.grid(0)->gridModel()->setCell(1, 1, "65535");
+        button(&w, "Btn_OK")->click();
+        QCOMPARE(shownTexts(), QStringList());
+        const auto r = CanopenFiles::readNodeGuard(file("NodeGuard.xml"));
+        QCOMPARE(r.data.size(), 2);
+        QCOMPARE(r.data.at(1).guardTime, QStringLiteral("65535"));
+    }
+
+    void aFailedSaveKeepsTheWindowOpen()
+    {
+        TFNodeGuard w(*m_ws, 8);
+        w.show();
+        setRows(w.grid(0), {{"1", "100", "3", "a"}});
+        QVERIFY(QDir(m_ws->projectFolder()).removeRecursively());
+        button(&w, "Btn_OK")->click();
+        const QStringList shown = shownTexts();
+        QCOMPARE(shown.size(), 1);
+        QVERIFY2(shown.at(0).contains("NodeGuard.xml"), qPrintable(shown.at(0)));
+        QVERIFY(w.isVisible());
+        QCOMPARE(w.grid(0)->gridModel()->cell(0, 3), QStringLiteral("a"));
+    }
+
+    void restartList()
+    {
+        TestSupport::writeFile(file("ReStart_CANopen.xml"),
+                               "<Enable_ReStart_CANopen><row Enable_ReStart=\"Y\" Mnemonic=\"one\"/><row/><row Enable_ReStart=\"Y\"/>"
+                               "<row/><row Enable_ReStart=\"Y\" Mnemonic=\"five\"/></Enable_ReStart_CANopen>");
+        TFReStart_Devices w(*m_ws, 8);
+        w.show();
+        GridModel *m = w.grid(0)->gridModel();
+        QCOMPARE(m->rows().at(0), QStringList({"Y", "one"}));
+        QCOMPARE(m->rows().at(4), QStringList({"Y", "five"}));
+        QCOMPARE(m->rows().at(5), QStringList({"N", ""}));
+        QCOMPARE(m->index(126, 0).data().toString(), QStringLiteral("127"));
+
+        button(&w, "Btn_Clear_All")->click();
+        QCOMPARE(m->rows().at(0).at(0), QStringLiteral("N"));
+        button(&w, "Btn_Select_All")->click();
+        button(&w, "Btn_OK")->click();
+        QCOMPARE(shownTexts(), QStringList());
+        QCOMPARE(w.result(), int(QDialog::Accepted));
+        const auto r = CanopenFiles::readReStart(file("ReStart_CANopen.xml"));
+        QCOMPARE(r.data.size(), 127);
+        for (const ReStartRow &row : r.data)
+            QCOMPARE(row.enableReStart, QStringLiteral("Y"));
+        QCOMPARE(r.data.at(0).mnemonic, QStringLiteral("one"));
+        // An empty mnemonic row in the middle does not end the list.
+        QCOMPARE(r.data.at(1).mnemonic, QString());
+    }
+};
+
+QTEST_MAIN(TestEditorsWindows)
+#include "tst_editors_windows.moc"

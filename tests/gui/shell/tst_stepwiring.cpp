@@ -1,0 +1,103 @@
+#include <QApplication>
+#include <QDialog>
+#include <QPushButton>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTimer>
+
+#include "core/shell/VariantCatalogue.h"
+#include "gui/shell/FileDialogs.h"
+#include "gui/shell/MessageBox.h"
+#include "support/TestSupport.h"
+#include "gui/shell/StepWiring.h"
+#include "gui/shell/TFMain.h"
+
+// The program's own wiring: every step whose window is part of this build opens it.
+class TestStepWiring : public QObject {
+    Q_OBJECT
+private slots:
+    void init() { MessageBox::setScripted(true); }
+
+    void wiredStepsOpenTheirWindows_data()
+    {
+        QTest::addColumn<int>("type");
+        QTest::addColumn<QString>("button");
+        QTest::addColumn<QString>("window");
+        QTest::newRow("8 communication") << 8 << "Btn_Prm_Gen" << "TFParGen";
+        QTest::newRow("8 sdo server") << 8 << "Btn_SDO_Server_CANopen" << "TFSet_SDO_Server_Access";
+        QTest::newRow("8 sdo client") << 8 << "Btn_SDO_Client_CANopen" << "TFSet_SDO_Client_Access";
+        QTest::newRow("8 pdo") << 8 << "Btn_PDO_CANopen" << "TFSet_PDO_Access";
+        QTest::newRow("8 node guard") << 8 << "Btn_NodeGuard_CANopen" << "TFNodeGuard";
+        QTest::newRow("8 restart") << 8 << "Btn_ReStart_Devices_CANopen" << "TFReStart_Devices";
+        QTest::newRow("8 profinet xml") << 8 << "Btn_PROFINET_XML" << "TFProfinetFileName";
+        QTest::newRow("24 sdo server") << 24 << "Btn_SDO_Server_CANopen" << "TFSet_SDO_Server_Access";
+        QTest::newRow("2004 communication") << 2004 << "Btn_Prm_Gen" << "TFParGen";
+    }
+    void wiredStepsOpenTheirWindows()
+    {
+        QFETCH(int, type);
+        QFETCH(QString, button);
+        QFETCH(QString, window);
+        QTemporaryDir home;
+        TFMain main(type, home.path());
+        wireSteps(main);
+        main.show();
+        auto *btn = main.findChild<QPushButton *>(button);
+        QVERIFY(btn);
+        QVERIFY(btn->isVisible());
+        QVERIFY(btn->isEnabled());
+
+        // Without a project nothing opens.
+        btn->click();
+        auto shown = MessageBox::takeShown();
+        QCOMPARE(shown.size(), 1);
+        QCOMPARE(shown.first().text, QStringLiteral("Error! Project not Valid"));
+
+        QCOMPARE(main.workspace().createProject("P"), Workspace::CreateResult::Created);
+        QString opened;
+        QTimer::singleShot(0, this, [&opened] {
+            if (QWidget *w = QApplication::activeModalWidget()) {
+                opened = w->objectName().isEmpty() ? QString::fromLatin1(w->metaObject()->className())
+                                                   : w->objectName();
+                if (opened.isEmpty() || !w->inherits("QDialog"))
+                    opened = QString::fromLatin1(w->metaObject()->className());
+                static_cast<QDialog *>(w)->reject();
+            }
+        });
+        btn->click();
+        QCOMPARE(opened, window);
+    }
+
+    void edsStepWritesThePickedFile()
+    {
+        QTemporaryDir home;
+        TFMain main(8, home.path());
+        wireSteps(main);
+        QCOMPARE(main.workspace().createProject("P"), Workspace::CreateResult::Created);
+        FileDialogs::setScripted(true);
+        FileDialogs::queueSavePath(home.filePath("out.eds"));
+        main.findChild<QPushButton *>("Btn_CANopen_EDS")->click();
+        QVERIFY(MessageBox::takeShown().isEmpty());
+        const QByteArray eds = TestSupport::readFile(home.filePath("out.eds"));
+        QVERIFY(eds.contains("[FileInfo]\r\n"));
+
+        // Cancelled dialog: nothing written, nothing said.
+        FileDialogs::queueSavePath(QString());
+        main.findChild<QPushButton *>("Btn_CANopen_EDS")->click();
+        QVERIFY(MessageBox::takeShown().isEmpty());
+        FileDialogs::setScripted(false);
+    }
+
+    void type24HasNoNodeGuardWindow()
+    {
+        QTemporaryDir home;
+        TFMain main(24, home.path());
+        wireSteps(main);
+        QVERIFY(!main.hasStepAction(Step::NodeGuard));
+        QVERIFY(!main.hasStepAction(Step::ReStart));
+        QVERIFY(main.hasStepAction(Step::PdoAccess));
+    }
+};
+
+QTEST_MAIN(TestStepWiring)
+#include "tst_stepwiring.moc"
