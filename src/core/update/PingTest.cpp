@@ -84,6 +84,7 @@ void PingTest::attempt()
     }
     m_waiting = true;
     m_replyTimer->start(m_replyMs);
+    emit requestSent(m_target, m_sequence);
 }
 
 void PingTest::onReply(quint32 from, quint16 sequence, const QByteArray &data)

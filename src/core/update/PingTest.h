@@ -47,7 +47,11 @@ public:
     // The text the window shows for a result (language entries 82, 83, 84).
     static QString resultText(Result result);
 
+    // Test seam: the echo socket, whose replies a test may also feed in.
+    IcmpEcho &echo() { return m_echo; }
+
 signals:
+    void requestSent(quint32 target, quint16 sequence);
     void finished(PingTest::Result result);
 
 private:

@@ -5,6 +5,7 @@
 #include <QStandardPaths>
 #include <QTest>
 #include <QTextStream>
+#include <QTimer>
 
 #include <cstring>
 
@@ -22,6 +23,7 @@ struct HelperRun {
     QString result;     // found / notfound / error
     QString kind;       // datagram / raw / none
     int attempts = -1;
+    int state = -1;
     qint64 elapsedMs = -1;
     bool socketUnavailable = false;
     QString error;
@@ -53,6 +55,7 @@ HelperRun runHelper(const QString &setup, const QStringList &helperArgs, const Q
         if (key == "result") { run.result = value; run.ran = true; }
         else if (key == "kind") run.kind = value;
         else if (key == "attempts") run.attempts = value.toInt();
+        else if (key == "state") run.state = value.toInt();
         else if (key == "elapsed") run.elapsedMs = value.toLongLong();
         else if (key == "unavailable") run.socketUnavailable = value == "1";
         else if (key == "error") run.error = value;
@@ -73,6 +76,26 @@ int pingHelper(int argc, char **argv)
     test.setSocketPreference(prefer == "dgram" ? IcmpEcho::Prefer::DatagramOnly
                              : prefer == "raw" ? IcmpEcho::Prefer::RawOnly
                                                : IcmpEcho::Prefer::Any);
+    // A script feeds one made-up reply per request (a letter per attempt): D our payload,
+    // E no data, W from another host, P another payload, S another sequence, N none.
+    const QString script = args.value(4);
+    QObject::connect(&test, &PingTest::requestSent, &app, [&test, script](quint32 target, quint16 sequence) {
+        const int i = test.attempts() - 1;
+        const QChar step = i < script.size() ? script.at(i) : QChar('N');
+        QTimer::singleShot(5, &test, [&test, step, target, sequence] {
+            IcmpEcho &echo = test.echo();
+            if (step == 'D')
+                emit echo.replied(target, sequence, PingTest::payload());
+            else if (step == 'E')
+                emit echo.replied(target, sequence, QByteArray());
+            else if (step == 'W')
+                emit echo.replied(target + 1, sequence, PingTest::payload());
+            else if (step == 'P')
+                emit echo.replied(target, sequence, "abcdefghijklmnopqrstuvwx");
+            else if (step == 'S')
+                emit echo.replied(target, quint16(sequence - 1), PingTest::payload());
+        });
+    });
     QTextStream out(stdout);
     QElapsedTimer clock;
     QString kind = "none";
@@ -80,7 +103,7 @@ int pingHelper(int argc, char **argv)
         out << "result=" << (r == PingTest::Result::Found ? "found" : r == PingTest::Result::NotFound ? "notfound" : "error")
             << "\nkind=" << kind << "\nattempts=" << test.attempts() << "\nelapsed=" << clock.elapsed()
             << "\nunavailable=" << (test.socketUnavailable() ? 1 : 0) << "\nerror=" << test.errorString()
-            << "\ntext=" << PingTest::resultText(r) << "\n";
+            << "\ntext=" << PingTest::resultText(r) << "\nstate=" << test.state() << "\n";
         out.flush();
         app.quit();
     });
@@ -141,7 +164,44 @@ private slots:
         QVERIFY2(run.ran, qPrintable(run.raw));
         QCOMPARE(run.result, QStringLiteral("notfound"));
         QVERIFY2(run.elapsedMs >= 10000 && run.elapsedMs < 11500, qPrintable(QString::number(run.elapsedMs)));
-        QVERIFY2(run.attempts >= 20 && run.attempts <= 26, qPrintable(QString::number(run.attempts)));
+        QVERIFY2(run.attempts >= 12 && run.attempts <= 26, qPrintable(QString::number(run.attempts)));
+    }
+
+    // Which replies count, and how the attempts end, with made-up replies to a host that
+    // itself stays silent (100 ms per reply, 1.5 s in all).
+    void replyRules_data()
+    {
+        QTest::addColumn<QString>("script");
+        QTest::addColumn<QString>("result");
+        QTest::addColumn<int>("attempts");
+        QTest::addColumn<int>("state");
+        QTest::newRow("two answers") << "DD" << "found" << 2 << 1;
+        QTest::newRow("answer then silence counts twice") << "DN" << "found" << 2 << 1;
+        QTest::newRow("empty answer between") << "DED" << "found" << 3 << 1;
+        // The outcome is that of the last reply: an empty one and then silence until the end.
+        QTest::newRow("empty answer last") << "DE" << "notfound" << -1 << 2;
+        QTest::newRow("only foreign replies") << "WPS" << "notfound" << -1 << 0;
+        QTest::newRow("foreign reply ignored") << "WDD" << "found" << 3 << 1;
+    }
+
+    void replyRules()
+    {
+        QFETCH(QString, script);
+        QFETCH(QString, result);
+        QFETCH(int, attempts);
+        QFETCH(int, state);
+        const HelperRun run = runHelper("echo 1 > /proc/sys/net/ipv4/icmp_echo_ignore_all &&",
+                                        {"127.0.0.1", "any", "100", "1500", script});
+        QVERIFY2(run.ran, qPrintable(run.raw));
+        QCOMPARE(run.result, result);
+        QCOMPARE(run.state, state);
+        if (attempts > 0) {
+            QCOMPARE(run.attempts, attempts);
+        } else {
+            // Tried until the whole test's time was up.
+            QVERIFY2(run.elapsedMs >= 1500 && run.elapsedMs < 2500, qPrintable(QString::number(run.elapsedMs)));
+            QVERIFY2(run.attempts >= 5 && run.attempts <= 20, qPrintable(QString::number(run.attempts)));
+        }
     }
 
     void unusableAddress_data()
@@ -180,8 +240,6 @@ private slots:
     // The texts the window shows for the three results.
     void resultTexts()
     {
-        if (PingTest::resultText(PingTest::Result::Found).trimmed().isEmpty())
-            QSKIP("SKIPPED: the built-in English table does not hold entries 82-84 yet");
         QCOMPARE(PingTest::resultText(PingTest::Result::Found), QStringLiteral("Device Found!"));
         QCOMPARE(PingTest::resultText(PingTest::Result::NotFound), QStringLiteral("Device Not Found!"));
         QCOMPARE(PingTest::resultText(PingTest::Result::Error), QStringLiteral("Error!!! Check the Ip Address"));

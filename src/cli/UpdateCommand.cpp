@@ -1,0 +1,116 @@
+#include "CliCommand.h"
+
+#include <QEventLoop>
+
+#include "core/update/DeviceAddress.h"
+#include "core/update/DeviceImage.h"
+#include "core/update/UpdaterLaunch.h"
+
+namespace {
+
+class UpdateCommand : public CliCommand {
+public:
+    QString name() const override { return QStringLiteral("update"); }
+    QString usage() const override
+    {
+        return QStringLiteral("update PROJECT --ip A.B.C.D [--firmware] [--project] [--read-back] [--job-only] [--timeout S]");
+    }
+    QString summary() const override
+    {
+        return QStringLiteral("compile PROJECT, write the update job and run the updater (exit 0 when it ends with 0)");
+    }
+
+    int run(CliContext &c) override
+    {
+        bool hasIp = false;
+        const QString ip = c.takeOption(QStringLiteral("--ip"), &hasIp);
+        bool hasTimeout = false;
+        const QString timeout = c.takeOption(QStringLiteral("--timeout"), &hasTimeout);
+        UpdateRequest request;
+        request.type = c.type;
+        request.options.firmware = c.takeFlag(QStringLiteral("--firmware"));
+        request.options.project = c.takeFlag(QStringLiteral("--project"));
+        const bool readBack = c.takeFlag(QStringLiteral("--read-back"));
+        request.options.readFirmware = readBack;
+        request.options.readProject = readBack;
+        const bool jobOnly = c.takeFlag(QStringLiteral("--job-only"));
+        if (c.args.size() != 1 || !hasIp) {
+            *c.err << "usage: cormander-cli " << usage() << Qt::endl;
+            return ExitUsage;
+        }
+        QStringList octets;
+        if (!DeviceAddress::Valid_IP(ip, &octets)) {
+            *c.err << "Not an IPv4 address: " << ip << Qt::endl;
+            return ExitUsage;
+        }
+        int limitMs = UpdaterLaunch::DefaultLimitMs;
+        if (hasTimeout) {
+            bool ok = false;
+            const double seconds = timeout.toDouble(&ok);
+            if (!ok || seconds <= 0 || seconds > 86400) {
+                *c.err << "Not a time in seconds: " << timeout << Qt::endl;
+                return ExitUsage;
+            }
+            limitMs = int(seconds * 1000);
+        }
+        const QString folder = c.projectFolder(c.args.first());
+        if (folder.isEmpty())
+            return ExitRefused;
+
+        request.address = octets.join(QLatin1Char('.'));
+        request.folders.program = c.home;
+        request.folders.project = folder;
+        const QString refusal = UpdateJob::refusal(c.type, request.options);
+        if (!refusal.isEmpty()) {
+            *c.err << refusal << Qt::endl;
+            return ExitRefused;
+        }
+
+        // The device image is compiled afresh, as "Update Device" does.
+        const QString compileError = DeviceImage::compileAndWrite(c.type, folder);
+        if (!compileError.isEmpty()) {
+            *c.err << compileError << Qt::endl;
+            return ExitRefused;
+        }
+
+        if (jobOnly) {
+            const UpdatePlan plan = UpdaterLaunch::plan(request, false);
+            QString error;
+            if (!plan.ok() || !UpdaterLaunch::writeJob(plan, &error)) {
+                *c.err << (plan.ok() ? error : plan.error) << Qt::endl;
+                return ExitRefused;
+            }
+            if (!plan.jobPath.isEmpty()) {
+                *c.out << plan.jobPath << "\n";
+            } else {
+                // The per-type updaters take everything on their command line.
+                for (const QString &a : UpdateJob::commandLine(c.type, request.options, request.address, request.folders))
+                    *c.out << a << "\n";
+            }
+            return ExitOk;
+        }
+
+        // An updater still running at the limit is left running when the command ends.
+        UpdaterLaunch launch;
+        launch.setLimitMs(limitMs);
+        if (!launch.start(request)) {
+            *c.err << launch.result().message << Qt::endl;
+            return ExitRefused;
+        }
+        QEventLoop loop;
+        QObject::connect(&launch, &UpdaterLaunch::finished, &loop, &QEventLoop::quit);
+        if (launch.isWaiting())
+            loop.exec();
+        const UpdaterLaunch::Result result = launch.result();
+        if (!result.success()) {
+            *c.err << result.message << Qt::endl;
+            return ExitRefused;
+        }
+        *c.out << "The updater ended with exit code 0." << "\n";
+        return ExitOk;
+    }
+};
+
+} // namespace
+
+CORMANDER_CLI_COMMAND(UpdateCommand)
