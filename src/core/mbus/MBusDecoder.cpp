@@ -3,6 +3,7 @@
 #include <QDateTime>
 #include <QtEndian>
 #include <QJsonArray>
+#include <charconv>
 #include <cmath>
 #include <cstring>
 
@@ -120,16 +121,137 @@ double pow10i(int e)
     return std::pow(10.0, e);
 }
 
-void markErrata(TVariable_MBus &r, const QString &why)
-{
-    r.errata = true;
-    r.sterror = why;
-    r.numeric = false;
-}
 
 QString numberText(double value, const QLocale &locale)
 {
+    if (locale.language() == QLocale::C) {
+        char buffer[40];
+        const auto res = std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::general, 15);
+        return QString::fromLatin1(buffer, int(res.ptr - buffer));
+    }
     return locale.toString(value, 'g', 15);
+}
+
+const QString &errorText(MBusRecord::Error e)
+{
+    static const QString texts[] = {QString(), errManufacturer(), errDataType(), errNotDecodable(),
+                                    errTooManyDife(), errTooManyVife(), errPrematureEnd()};
+    return texts[e];
+}
+
+QString dollarHex(const quint8 *bytes, int n)
+{
+    QString s;
+    s.reserve(3 * n);
+    for (int i = 0; i < n; ++i)
+        appendDollarHex(s, bytes[i]);
+    return s;
+}
+
+void fillVariable(TVariable_MBus &r, const uchar *d, const MBusRecord &rec, const Context &context, int position)
+{
+    r.dif = rec.dif;
+    r.numdato = position;
+    r.datagiorno = context.datagiorno;
+    r.tempo = context.tempo;
+    r.dimension = rec.dataField;
+    r.function_fild = rec.function;
+    r.storage_number = rec.storage;
+    r.tarif = rec.tariff;
+    r.device = rec.subunit;
+    r.FunctionFieldStr = MBusTables::functionText(rec.function);
+    r.numdife = rec.numDife;
+    r.numvife = rec.numVife;
+    r.vifvalue = rec.vif;
+    r.casovif = rec.casovif;
+    if (rec.numDife)
+        r.DIFE = dollarHex(rec.difes, rec.numDife);
+    if (rec.numVife) {
+        r.VIFE = dollarHex(rec.vifes, rec.numVife);
+        r.PrinVIFE = rec.vifes[0];
+    }
+    if (rec.asciiLength) {
+        QString unit(rec.asciiLength, Qt::Uninitialized);
+        for (int i = 0; i < rec.asciiLength; ++i)  // the last character is sent first
+            unit[i] = QLatin1Char(char(d[rec.asciiOffset + rec.asciiLength - 1 - i]));
+        r.VIF_ASCII = unit;
+    }
+    r.nbyte = rec.dataLength;
+    if (rec.dataLength)
+        r.totdati = hexBytes(d + rec.dataOffset, rec.dataLength);
+    r.dato_A = quint32(rec.raw);
+    r.dato_B = quint32(rec.raw >> 32);
+    r.Is_BCD = rec.kind == MBusRecord::Bcd || rec.kind == MBusRecord::NegBcd;
+
+    // Data field text.
+    if (rec.error == MBusRecord::ManufacturerData)
+        r.descdim = QStringLiteral("Manufacturer Specific Data");
+    else if (rec.selection)
+        r.descdim = QStringLiteral("Selection for Readout");
+    else if (rec.lvar >= 0 && rec.lvar <= 0xBF)
+        r.descdim = QStringLiteral("Variable length: ASCII string with ") + QString::number(rec.lvar)
+                    + QStringLiteral(" characters");
+    else if (rec.lvar > 0xBF)
+        r.descdim = MBusTables::dimensionList().at(7);
+    else if ((rec.dif & 0x0F) != 0x0F)
+        r.descdim = MBusTables::dataFieldText(rec.dataField);
+    r.DataFieldStr = r.descdim;
+
+    // Description: the table text and the texts of the combinable VIFEs.
+    QString description;
+    if (rec.info) {
+        r.type_data = rec.info->typeOfData;
+        r.Type_Data_Vife = rec.info->vifeIndex;
+        description = rec.info->text;
+        for (int i = rec.firstCombinable; i < rec.numVife; ++i) {
+            const int c = rec.vifes[i] & 0x7F;
+            if (r.Type_Data_Vife == 0)
+                r.Type_Data_Vife = MBusTables::combinableVifeIndex(c);
+            if (c == 0x7C) {
+                description += i + 1 < rec.numVife ? MBusTables::phaseText(rec.vifes[++i])
+                                                   : MBusTables::combinableText(c);
+                continue;
+            }
+            description += MBusTables::combinableText(c);
+            if (c == 0x7F)
+                break;
+        }
+    }
+
+    if (rec.error) {
+        r.errata = true;
+        r.sterror = errorText(rec.error);
+        if (rec.error == MBusRecord::ManufacturerData)
+            r.ValueStr = r.totdati;
+    } else {
+        const uchar *p = d + rec.dataOffset;
+        const int n = rec.dataLength;
+        switch (rec.kind) {
+        case MBusRecord::TimePoint:
+            r.ValueStr = timeText(p, rec.dataField, &description);
+            break;
+        case MBusRecord::Ascii: {
+            QString text(n, Qt::Uninitialized);
+            for (int i = 0; i < n; ++i)  // the last character is sent first
+                text[i] = QLatin1Char(char(p[n - 1 - i]));
+            r.ValueStr = text;
+            break;
+        }
+        case MBusRecord::Binary:
+            if (n == 0 || n > 8) {
+                r.ValueStr = r.totdati;
+                break;
+            }
+            [[fallthrough]];
+        default:
+            r.numeric = true;
+            r.scale = rec.exponent;
+            r.value = rec.value;
+            r.ValueStr = numberText(rec.value, context.locale);
+            break;
+        }
+    }
+    r.Desc_Type_Data = description;
 }
 
 } // namespace
@@ -161,284 +283,231 @@ bool isValidLongFrame(const QByteArray &frame)
     return sum == p[n - 2];
 }
 
-bool decodeRecords(const uchar *d, int length, QList<TVariable_MBus> &out, const Context &context,
-                   int firstPosition)
+bool decodeRecordsRaw(const uchar *d, int length, std::vector<MBusRecord> &out)
 {
+    out.clear();
     int pos = 0;
     const int end = length;
     bool last = true;
-    int position = firstPosition;
     while (pos < end) {
         const uchar dif = d[pos++];
         if (dif == 0x2F || ((dif & 0x0F) == 0x0F && (dif & 0x80)))
             continue;  // idle filler
 
-        TVariable_MBus r;
+        MBusRecord &r = out.emplace_back();
         r.dif = dif;
-        r.numdato = position++;
-        r.datagiorno = context.datagiorno;
-        r.tempo = context.tempo;
-        r.dimension = dif & 0x0F;
-        r.function_fild = (dif >> 4) & 3;
-        r.storage_number = (dif >> 6) & 1;
-        r.FunctionFieldStr = MBusTables::functionText(r.function_fild);
+        r.dataField = dif & 0x0F;
+        r.function = (dif >> 4) & 3;
+        r.storage = (dif >> 6) & 1;
 
         if (dif == 0x0F || dif == 0x1F) {
             // Manufacturer-specific data up to the end of the telegram.
-            r.descdim = QStringLiteral("Manufacturer Specific Data");
-            r.DataFieldStr = r.descdim;
+            r.error = MBusRecord::ManufacturerData;
             r.casovif = TVariable_MBus::CaseManufacturer;
-            r.nbyte = end - pos;
-            r.totdati = hexBytes(d + pos, end - pos);
-            r.ValueStr = r.totdati;
-            markErrata(r, errManufacturer());
-            out.append(r);
+            r.dataOffset = pos;
+            r.dataLength = end - pos;
             if (dif == 0x1F)
                 last = false;
             break;
         }
         if ((dif & 0x0F) == 0x0F) {
-            markErrata(r, errDataType());
-            out.append(r);
+            r.error = MBusRecord::DataType;
             break;
         }
 
         // DIFEs: storage, tariff and subunit bits above those of the DIF and the DIFE before.
         bool ext = dif & 0x80;
-        bool failed = false;
-        while (ext) {
+        while (ext && !r.error) {
             if (pos >= end) {
-                markErrata(r, errPrematureEnd());
-                failed = true;
-                break;
+                r.error = MBusRecord::PrematureEnd;
+            } else if (r.numDife == MaxDife) {
+                r.error = MBusRecord::TooManyDife;
+            } else {
+                const uchar dife = d[pos++];
+                const int k = r.numDife++;
+                r.difes[k] = dife;
+                r.storage |= quint64(dife & 0x0F) << (1 + 4 * k);
+                r.tariff |= quint32((dife >> 4) & 3) << (2 * k);
+                r.subunit |= quint32((dife >> 6) & 1) << k;
+                ext = dife & 0x80;
             }
-            if (r.numdife == MaxDife) {
-                markErrata(r, errTooManyDife());
-                failed = true;
-                break;
-            }
-            const uchar dife = d[pos++];
-            const int k = r.numdife++;
-            appendDollarHex(r.DIFE, dife);
-            if (k < 16)  // four storage bits each: 1 + 4 * 16 bits would not fit
-                r.storage_number |= quint64(dife & 0x0F) << (1 + 4 * k);
-            r.tarif |= quint32((dife >> 4) & 3) << (2 * k);
-            r.device |= quint32((dife >> 6) & 1) << k;
-            ext = dife & 0x80;
         }
-        if (failed) {
-            out.append(r);
+        if (r.error)
             break;
-        }
-        if (r.dimension == 8) {
-            r.descdim = QStringLiteral("Selection for Readout");
-            r.DataFieldStr = r.descdim;
-            markErrata(r, errNotDecodable());
-            out.append(r);
+        if (r.dataField == 8) {
+            r.selection = true;
+            r.error = MBusRecord::NotDecodable;
             break;
         }
 
         // VIF, the plain-text unit of 7C / FC, then the VIFEs.
         if (pos >= end) {
-            markErrata(r, errPrematureEnd());
-            out.append(r);
+            r.error = MBusRecord::PrematureEnd;
             break;
         }
         const uchar vif = d[pos++];
-        r.vifvalue = vif;
-        if ((vif & 0x7F) == 0x7C) {
-            if (pos >= end || d[pos] > end - pos - 1) {
-                markErrata(r, errPrematureEnd());
-                out.append(r);
-                break;
-            }
-            const int n = d[pos++];
-            QString unit(n, Qt::Uninitialized);
-            for (int i = 0; i < n; ++i)  // the last character is sent first
-                unit[i] = QLatin1Char(char(d[pos + n - 1 - i]));
-            r.VIF_ASCII = unit;
-            pos += n;
-        }
-        uchar vifes[MaxVife];
-        ext = vif & 0x80;
-        while (ext) {
-            if (pos >= end) {
-                markErrata(r, errPrematureEnd());
-                failed = true;
-                break;
-            }
-            if (r.numvife == MaxVife) {
-                markErrata(r, errTooManyVife());
-                failed = true;
-                break;
-            }
-            const uchar e = d[pos++];
-            vifes[r.numvife++] = e;
-            appendDollarHex(r.VIFE, e);
-            ext = e & 0x80;
-        }
-        if (r.numvife > 0)
-            r.PrinVIFE = vifes[0];
-
-        // Description and scaling.
-        int next = 0;  // first VIFE not consumed by the VIF
-        MBusTables::VifInfo info;
+        r.vif = vif;
         const int code = vif & 0x7F;
-        if (code == 0x7D && r.numvife > 0) {
-            info = MBusTables::extensionFd(vifes[0]);
-            r.casovif = TVariable_MBus::CaseFd;
-            next = 1;
-        } else if (code == 0x7B && r.numvife > 0) {
-            info = MBusTables::extensionFb(vifes[0]);
-            r.casovif = TVariable_MBus::CaseFb;
-            next = 1;
-        } else {
-            info = MBusTables::primaryVif(code);
-            r.casovif = code == 0x7C ? int(TVariable_MBus::CaseAscii)
-                        : code >= 0x7B ? int(TVariable_MBus::CaseOther)
-                                       : int(TVariable_MBus::CasePrimary);
-            if (code == 0x7F)
-                next = r.numvife;  // a manufacturer's VIF: its VIFEs are the manufacturer's too
+        if (code == 0x7C) {
+            if (pos >= end || d[pos] > end - pos - 1) {
+                r.error = MBusRecord::PrematureEnd;
+                break;
+            }
+            r.asciiLength = d[pos++];
+            r.asciiOffset = pos;
+            pos += r.asciiLength;
         }
-        r.type_data = info.typeOfData;
-        r.Type_Data_Vife = info.vifeIndex;
-        int exponent = info.scaled ? info.exponent : 0;
-        QString description = info.text;
-        for (int i = next; i < r.numvife; ++i) {
-            const int c = vifes[i] & 0x7F;
-            if (r.Type_Data_Vife == 0)
-                r.Type_Data_Vife = MBusTables::combinableVifeIndex(c);
+        ext = vif & 0x80;
+        while (ext && !r.error) {
+            if (pos >= end) {
+                r.error = MBusRecord::PrematureEnd;
+            } else if (r.numVife == MaxVife) {
+                r.error = MBusRecord::TooManyVife;
+            } else {
+                const uchar e = d[pos++];
+                r.vifes[r.numVife++] = e;
+                ext = e & 0x80;
+            }
+        }
+
+        // Value information: the table entry and the power of ten.
+        if (code == 0x7D && r.numVife > 0) {
+            r.info = &MBusTables::extensionFd(r.vifes[0]);
+            r.casovif = TVariable_MBus::CaseFd;
+            r.firstCombinable = 1;
+        } else if (code == 0x7B && r.numVife > 0) {
+            r.info = &MBusTables::extensionFb(r.vifes[0]);
+            r.casovif = TVariable_MBus::CaseFb;
+            r.firstCombinable = 1;
+        } else {
+            r.info = &MBusTables::primaryVif(code);
+            r.casovif = code == 0x7C ? quint8(TVariable_MBus::CaseAscii)
+                        : code >= 0x7B ? quint8(TVariable_MBus::CaseOther)
+                                       : quint8(TVariable_MBus::CasePrimary);
+            if (code == 0x7F)
+                r.firstCombinable = r.numVife;  // a manufacturer's VIF: its VIFEs are the manufacturer's too
+        }
+        int exponent = r.info->scaled ? r.info->exponent : 0;
+        for (int i = r.firstCombinable; i < r.numVife; ++i) {
+            const int c = r.vifes[i] & 0x7F;
             if (c == 0x7C) {
-                if (i + 1 < r.numvife) {
-                    description += MBusTables::phaseText(vifes[++i]);
-                } else {
-                    description += MBusTables::combinableText(c);
-                }
+                ++i;  // the phase byte follows
                 continue;
             }
             if (c >= 0x70 && c <= 0x77)
                 exponent += c - 0x70 - 6;  // multiplicative correction factor
             else if (c == 0x7D)
                 exponent += 3;
-            description += MBusTables::combinableText(c);
-            if (c == 0x7F)
+            else if (c == 0x7F)
                 break;  // the VIFEs after it are the manufacturer's own
         }
+        r.exponent = qint8(exponent);
 
-        // Data length.
-        int n = MBusTables::dataFieldLength(r.dimension);
-        enum Kind { Integer, Real, Bcd, NegBcd, Ascii, Binary, None } kind = Integer;
-        switch (r.dimension) {
-        case 0: kind = None; break;
-        case 5: kind = Real; break;
-        case 9: case 10: case 11: case 12: case 14: kind = Bcd; break;
+        // Data length and kind.
+        int n = MBusTables::dataFieldLength(r.dataField);
+        MBusRecord::Kind kind = MBusRecord::Integer;
+        switch (r.dataField) {
+        case 0: kind = MBusRecord::None; break;
+        case 5: kind = MBusRecord::Real; break;
+        case 9: case 10: case 11: case 12: case 14: kind = MBusRecord::Bcd; break;
         default: break;
         }
-        r.descdim = MBusTables::dataFieldText(r.dimension);
-        if (r.dimension == 13) {
+        if (r.dataField == 13 && !r.error) {
             if (pos >= end) {
-                markErrata(r, errPrematureEnd());
-                out.append(r);
+                r.error = MBusRecord::PrematureEnd;
                 break;
             }
             const int lvar = d[pos++];
+            r.lvar = qint16(lvar);
             if (lvar <= 0xBF) {
                 n = lvar;
-                kind = Ascii;
-                r.descdim = QStringLiteral("Variable length: ASCII string with ") + QString::number(lvar)
-                            + QStringLiteral(" characters");
+                kind = MBusRecord::Ascii;
             } else if (lvar <= 0xCF) {
                 n = lvar - 0xC0;
-                kind = Bcd;
+                kind = MBusRecord::Bcd;
             } else if (lvar <= 0xDF) {
                 n = lvar - 0xD0;
-                kind = NegBcd;
+                kind = MBusRecord::NegBcd;
             } else if (lvar <= 0xEF) {
                 n = lvar - 0xE0;
-                kind = Binary;
+                kind = MBusRecord::Binary;
             } else if (lvar <= 0xF4) {
                 n = 4 * (lvar - 0xEC);
-                kind = Binary;
+                kind = MBusRecord::Binary;
             } else if (lvar <= 0xFA) {
                 n = 8 * (lvar - 0xF0);
-                kind = Binary;
+                kind = MBusRecord::Binary;
             } else {
-                r.descdim = MBusTables::dimensionList().at(7);
-                markErrata(r, errNotDecodable());
-                out.append(r);
+                r.error = MBusRecord::NotDecodable;
                 break;
             }
-            if (kind != Ascii)
-                r.descdim = MBusTables::dimensionList().at(7);
         }
-        r.DataFieldStr = r.descdim;
-        if (failed) {
-            out.append(r);
+        r.kind = kind;
+        if (r.error)
             break;
-        }
         if (n > end - pos) {
-            markErrata(r, errPrematureEnd());
-            out.append(r);
+            r.error = MBusRecord::PrematureEnd;
             break;
         }
         const uchar *p = d + pos;
+        r.dataOffset = pos;
+        r.dataLength = n;
         pos += n;
-        r.nbyte = n;
-        r.totdati = hexBytes(p, n);
         if (n > 0) {
             quint64 raw = 0;
-            std::memcpy(&raw, p, size_t(qMin(n, 8)));  // little-endian host assumed below
-            raw = qFromLittleEndian(raw);
-            if (n < 8)
-                raw &= (quint64(1) << (8 * n)) - 1;
-            r.dato_A = quint32(raw);
-            r.dato_B = quint32(raw >> 32);
+            for (int i = qMin(n, 8) - 1; i >= 0; --i)
+                raw = (raw << 8) | p[i];
+            r.raw = raw;
         }
 
         // Value.
         const bool timePoint = r.casovif == TVariable_MBus::CasePrimary && (code == 0x6C || code == 0x6D)
-                               && (r.dimension == 2 || r.dimension == 3 || r.dimension == 4 || r.dimension == 6);
+                               && (r.dataField == 2 || r.dataField == 3 || r.dataField == 4 || r.dataField == 6);
         double value = 0;
-        r.numeric = true;
         switch (kind) {
-        case None: break;
-        case Integer: value = double(signedLe(p, n)); break;
-        case Real: {
+        case MBusRecord::None: break;
+        case MBusRecord::Integer: value = double(signedLe(p, n)); break;
+        case MBusRecord::Real: {
+            const quint32 bits = quint32(r.raw);
             float f;
-            std::memcpy(&f, &r.dato_A, 4);
+            std::memcpy(&f, &bits, 4);
             value = double(f);
             break;
         }
-        case Bcd: value = bcdValue(p, n, r.dimension != 13); r.Is_BCD = true; break;
-        case NegBcd: value = -bcdValue(p, n, false); r.Is_BCD = true; break;
-        case Ascii: {
-            QString text(n, Qt::Uninitialized);
-            for (int i = 0; i < n; ++i)  // the last character is sent first
-                text[i] = QLatin1Char(char(p[n - 1 - i]));
-            r.ValueStr = text;
-            r.numeric = false;
-            break;
-        }
-        case Binary:
-            if (n > 0 && n <= 8) {
+        case MBusRecord::Bcd: value = bcdValue(p, n, r.dataField != 13); break;
+        case MBusRecord::NegBcd: value = -bcdValue(p, n, false); break;
+        case MBusRecord::Binary:
+            if (n > 0 && n <= 8)
                 value = double(signedLe(p, n));
-            } else {
-                r.ValueStr = r.totdati;
-                r.numeric = false;
-            }
             break;
+        default: break;
         }
         if (timePoint) {
-            r.ValueStr = timeText(p, r.dimension, &description);
-            r.numeric = false;
-        } else if (r.numeric) {
-            r.scale = exponent;
-            r.value = exponent ? value * pow10i(exponent) : value;
-            r.ValueStr = numberText(r.value, context.locale);
+            r.kind = MBusRecord::TimePoint;
+        } else if (r.exponent) {
+            value *= pow10i(r.exponent);
         }
-        r.Desc_Type_Data = description;
-        out.append(r);
+        r.value = value;
     }
+    return last;
+}
+
+TVariable_MBus toVariable(const uchar *d, const MBusRecord &rec, const Context &context, int position)
+{
+    TVariable_MBus r;
+    fillVariable(r, d, rec, context, position);
+    return r;
+}
+
+bool decodeRecords(const uchar *d, int length, QList<TVariable_MBus> &out, const Context &context,
+                   int firstPosition)
+{
+    thread_local std::vector<MBusRecord> records;
+    const bool last = decodeRecordsRaw(d, length, records);
+    out.reserve(out.size() + qsizetype(records.size()));
+    int position = firstPosition;
+    for (const MBusRecord &rec : records)
+        fillVariable(out.emplace_back(), d, rec, context, position++);
     return last;
 }
 
