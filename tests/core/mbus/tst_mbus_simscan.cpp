@@ -256,4 +256,4 @@ private slots:
 };
 
 QTEST_GUILESS_MAIN(TestMbusScanSim)
-#include "tst_mbus_scan_sim.moc"
+#include "tst_mbus_simscan.moc"
