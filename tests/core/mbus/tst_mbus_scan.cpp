@@ -311,6 +311,36 @@ private slots:
         QCOMPARE(rig.found(), QList<int>{3});
     }
 
+    // A fixed C field "0x5X" / "0x7X" replaces the frame count bit and the 73 of the
+    // application reset and the selection.
+    void fixedCField_data()
+    {
+        QTest::addColumn<int>("fixValue");
+        QTest::addColumn<quint8>("reqC");
+        QTest::addColumn<quint8>("sendC");
+        QTest::newRow("0x5X") << 0 << quint8(0x5B) << quint8(0x53);
+        QTest::newRow("0x7X") << 1 << quint8(0x7B) << quint8(0x73);
+    }
+    void fixedCField()
+    {
+        QFETCH(int, fixValue);
+        QFETCH(quint8, reqC);
+        QFETCH(quint8, sendC);
+        Rig rig;
+        rig.bus.addMeter(MBusSimBus::makeMeter(0, 0x11111111, {hex("04 13 01 00 00 00"), hex("04 13 02 00 00 00")}));
+        QVERIFY(rig.engine->Start_Scan(TMBusScanDecode::saPrimaryAddress, TMBusScanDecode::shSerial, nullptr, false,
+                                       fixValue, true, 2, false, true, 1, 2400, QStringLiteral("/dev/null")));
+        for (int i = 0; i < 1000000 && rig.engine->inScan() && rig.sent.size() < 6; ++i)
+            rig.engine->runPass();
+        rig.engine->Abort_Scan();
+        rig.run();
+        // SND_NKE FF, reset 0, REQ_UD2 0 (1F), REQ_UD2 0, reset 1, REQ_UD2 1
+        QCOMPARE(rig.sent.at(1).frame, MBusFrames::applicationReset(0, sendC));
+        QCOMPARE(rig.sent.at(2).frame, MBusFrames::reqUd2(0, reqC));
+        QCOMPARE(rig.sent.at(3).frame, MBusFrames::reqUd2(0, reqC));
+        QCOMPARE(rig.engine->foundMeters().first().List_Var.size(), 3);
+    }
+
     void serialHasNoGatewayTexts()
     {
         Rig rig;
