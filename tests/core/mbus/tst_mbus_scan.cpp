@@ -174,6 +174,39 @@ private slots:
         QCOMPARE(MBusFrames::sendCField(true, 1), quint8(0x73));
     }
 
+    // Bytes from a serial line become answers by their frame shape, else by a pause.
+    void serialAssembler()
+    {
+        MBusFrameAssembler a(20);
+        QList<QByteArray> out;
+        a.add(hex("E5"), 0, out);
+        QCOMPARE(out, QList<QByteArray>{hex("E5")});
+        out.clear();
+        a.add(hex("10 40"), 1, out);
+        a.add(hex("05 45 16 E5"), 2, out);  // a short frame, then an E5 right behind it
+        QCOMPARE(out, (QList<QByteArray>{hex("10 40 05 45 16"), hex("E5")}));
+        out.clear();
+        const QByteArray longFrame = MBusSimBus::makeMeter(1, 0x12345678, {hex("0C 13 78 56 34 12")}).telegrams.first();
+        a.add(longFrame.left(10), 10, out);
+        QVERIFY(out.isEmpty());
+        a.idle(25, out);  // still within the gap
+        QVERIFY(out.isEmpty());
+        a.add(longFrame.mid(10), 26, out);
+        QCOMPARE(out, QList<QByteArray>{longFrame});
+        out.clear();
+        a.add(hex("12 34"), 100, out);  // no known shape: the pause ends it
+        a.idle(110, out);
+        QVERIFY(out.isEmpty());
+        a.idle(121, out);
+        QCOMPARE(out, QList<QByteArray>{hex("12 34")});
+        out.clear();
+        a.add(QByteArray(3000, char(0x55)), 200, out);  // never more than 2051 bytes at once
+        QCOMPARE(out.size(), 1);
+        QCOMPARE(out.first().size(), 2051);
+        QCOMPARE(MBusFrameAssembler::gapFor(2400), 20);
+        QVERIFY(MBusFrameAssembler::gapFor(300) > 100);
+    }
+
     void primaryScanFindsMeters()
     {
         Rig rig;
