@@ -9,6 +9,25 @@
 
 #include "core/mbus/MBusDecoder.h"
 
+namespace {
+
+// One pass over the telegrams, whole decoding and the meters freed again. Kept out of line so
+// that a profiler can count it alone:
+//   valgrind --tool=callgrind --toggle-collect='*decodePass*' bench_mbus_decode DIR 1
+// (instructions per telegram = collected instructions / (calls of decodePass * telegrams)).
+Q_NEVER_INLINE qint64 decodePass(const QList<QByteArray> &frames, const MBusDecoder::Context &context)
+{
+    qint64 count = 0;
+    for (const QByteArray &frame : frames) {
+        TSlave_MBus meter;
+        MBusDecoder::decodeTelegram(frame, meter, context);
+        count += meter.List_Var.size();
+    }
+    return count;
+}
+
+} // namespace
+
 int main(int argc, char *argv[])
 {
     QCoreApplication app(argc, argv);
@@ -69,11 +88,7 @@ int main(int argc, char *argv[])
         QElapsedTimer timer;
         timer.start();
         while (timer.nsecsElapsed() < limit) {
-            for (const QByteArray &frame : frames) {
-                TSlave_MBus meter;
-                MBusDecoder::decodeTelegram(frame, meter, context);
-                count += meter.List_Var.size();
-            }
+            count += decodePass(frames, context);
             telegrams += frames.size();
         }
         const double elapsed = double(timer.nsecsElapsed()) / 1e9;
