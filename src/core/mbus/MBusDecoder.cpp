@@ -3,6 +3,7 @@
 #include <QDateTime>
 #include <QtEndian>
 #include <QJsonArray>
+#include <charconv>
 #include <cmath>
 #include <cstring>
 
@@ -25,61 +26,178 @@ QString errPrematureEnd() { return QStringLiteral("Premature End of Record"); }
 
 const char kHex[] = "0123456789ABCDEF";
 
-QString hexBytes(const uchar *p, int n)
+// The texts of one decoding are written one after another into a scratch buffer, each followed
+// by a terminating zero, and then moved into one shared block: every text field made by the
+// decoding is a QString into that block holding one reference of it, so a telegram costs one
+// allocation for all its texts instead of several per record. A string that is changed later
+// detaches as usual; the block is freed with the last string pointing into it.
+class TextBlock
 {
-    QString s(2 * n, Qt::Uninitialized);
-    QChar *d = s.data();
-    for (int i = 0; i < n; ++i) {
-        d[2 * i] = QLatin1Char(kHex[p[i] >> 4]);
-        d[2 * i + 1] = QLatin1Char(kHex[p[i] & 15]);
+public:
+    using Field = QString TVariable_MBus::*;
+
+    void clear()
+    {
+        m_text.clear();
+        m_fields.clear();
     }
-    return s;
-}
+    int mark() const { return int(m_text.size()); }
+    char16_t *grow(int n)
+    {
+        const size_t at = m_text.size();
+        m_text.resize(at + size_t(n));
+        return m_text.data() + at;
+    }
+    void put(char c) { m_text.push_back(char16_t(uchar(c))); }
+    void put(const char *s, int n)
+    {
+        char16_t *d = grow(n);
+        for (int i = 0; i < n; ++i)
+            d[i] = char16_t(uchar(s[i]));
+    }
+    // Through a view: QString::utf16() would copy a literal (and change a shared table entry).
+    void put(QStringView s) { m_text.insert(m_text.end(), s.utf16(), s.utf16() + s.size()); }
+    // Two decimal digits at least.
+    void putTwoDigits(int v)
+    {
+        if (v < 10)
+            put('0');
+        putNumber(v);
+    }
+    void putNumber(int v)
+    {
+        char b[12] = {};
+        const auto res = std::to_chars(b, b + sizeof b, v);
+        put(b, int(res.ptr - b));
+    }
+    // The text written since `start` becomes `field` of record `record` (an index of the records
+    // passed to publish). Returns the text's number for `same`.
+    int finish(int record, Field field, int start)
+    {
+        m_fields.push_back({record, field, start, int(m_text.size()) - start});
+        m_text.push_back(0);
+        return int(m_fields.size()) - 1;
+    }
+    // Another field showing the text `text` (a number from finish).
+    void same(int text, int record, Field field)
+    {
+        Pending p = m_fields[size_t(text)];
+        p.record = record;
+        p.field = field;
+        m_fields.push_back(p);
+    }
+    // Moves the texts into their fields; `records` gives the record of an index.
+    template<typename Records>
+    void publish(Records records)
+    {
+        if (m_fields.empty())
+            return;
+        auto [header, data] = QTypedArrayData<char16_t>::allocate(qsizetype(m_text.size()));
+        std::memcpy(data, m_text.data(), m_text.size() * sizeof(char16_t));
+        header->ref_.storeRelaxed(int(m_fields.size()));
+        for (const Pending &p : m_fields)
+            records(p.record).*p.field = QString(QStringPrivate(header, data + p.offset, p.length));
+        clear();
+    }
 
-void appendDollarHex(QString &s, uchar b)
+private:
+    struct Pending {
+        int record;
+        Field field;
+        int offset;
+        int length;
+    };
+    std::vector<char16_t> m_text;
+    std::vector<Pending> m_fields;
+};
+
+TextBlock &textBlock()
 {
-    s.append(QLatin1Char('$'));
-    s.append(QLatin1Char(kHex[b >> 4]));
-    s.append(QLatin1Char(kHex[b & 15]));
+    thread_local TextBlock block;
+    return block;
 }
 
-QString twoDigits(int v)
+void putHex(TextBlock &t, const uchar *p, int n)
 {
-    return v < 10 ? QLatin1Char('0') + QString::number(v) : QString::number(v);
+    char16_t *d = t.grow(2 * n);
+    for (int i = 0; i < n; ++i) {
+        d[2 * i] = char16_t(kHex[p[i] >> 4]);
+        d[2 * i + 1] = char16_t(kHex[p[i] & 15]);
+    }
 }
 
-QString dateText(uchar b0, uchar b1)
+void putDollarHex(TextBlock &t, const quint8 *bytes, int n)
+{
+    char16_t *d = t.grow(3 * n);
+    for (int i = 0; i < n; ++i) {
+        d[3 * i] = u'$';
+        d[3 * i + 1] = char16_t(kHex[bytes[i] >> 4]);
+        d[3 * i + 2] = char16_t(kHex[bytes[i] & 15]);
+    }
+}
+
+// Characters sent last first, in reading order.
+void putReversed(TextBlock &t, const uchar *p, int n)
+{
+    char16_t *d = t.grow(n);
+    for (int i = 0; i < n; ++i)
+        d[i] = char16_t(p[n - 1 - i]);
+}
+
+void putDate(TextBlock &t, uchar b0, uchar b1)
 {
     const int day = b0 & 0x1F;
     const int month = b1 & 0x0F;
     const int year = ((b0 >> 5) & 0x07) | (((b1 >> 4) & 0x0F) << 3);
-    return twoDigits(day) + QLatin1Char('/') + twoDigits(month) + QLatin1Char('/') + twoDigits(year);
+    t.putTwoDigits(day);
+    t.put('/');
+    t.putTwoDigits(month);
+    t.put('/');
+    t.putTwoDigits(year);
 }
 
-QString timeText(const uchar *p, int dataField, QString *description)
+void putTime(TextBlock &t, int hours, int minutes)
 {
+    t.putTwoDigits(hours);
+    t.put(':');
+    t.putTwoDigits(minutes);
+}
+
+// The date / time text of a time point; its description replaces the one of the VIF.
+const QString *putTimePoint(TextBlock &t, const uchar *p, int dataField)
+{
+    static const QString typeG = QStringLiteral("Time Point Date (Type G)");
+    static const QString typeF = QStringLiteral("Time Point Date and Time (Type F)");
+    static const QString typeJ = QStringLiteral("Time Point Extended Time Point (Type J)");
+    static const QString typeI = QStringLiteral("Time Point Extended Date and Time Point (Type I)");
     switch (dataField) {
     case 2:
-        *description = QStringLiteral("Time Point Date (Type G)");
-        return dateText(p[0], p[1]);
+        putDate(t, p[0], p[1]);
+        return &typeG;
     case 4:
-        *description = QStringLiteral("Time Point Date and Time (Type F)");
-        return dateText(p[2], p[3]) + QLatin1Char(' ') + twoDigits(p[1] & 0x1F) + QLatin1Char(':')
-               + twoDigits(p[0] & 0x3F);
+        putDate(t, p[2], p[3]);
+        t.put(' ');
+        putTime(t, p[1] & 0x1F, p[0] & 0x3F);
+        return &typeF;
     case 3:
-        *description = QStringLiteral("Time Point Extended Time Point (Type J)");
-        return twoDigits(p[2] & 0x1F) + QLatin1Char(':') + twoDigits(p[1] & 0x3F) + QLatin1Char(':')
-               + twoDigits(p[0] & 0x3F);
+        putTime(t, p[2] & 0x1F, p[1] & 0x3F);
+        t.put(':');
+        t.putTwoDigits(p[0] & 0x3F);
+        return &typeJ;
     case 6: {
-        *description = QStringLiteral("Time Point Extended Date and Time Point (Type I)");
         static const char *days[] = {"", "Monday ", "Tuesday ", "Wednesday ", "Thursday ", "Friday ",
                                      "Saturday ", "Sunday "};
-        return QLatin1String(days[(p[2] >> 5) & 7]) + dateText(p[3], p[4]) + QLatin1Char(' ')
-               + twoDigits(p[2] & 0x1F) + QLatin1Char(':') + twoDigits(p[1] & 0x3F) + QLatin1Char(':')
-               + twoDigits(p[0] & 0x3F);
+        const char *day = days[(p[2] >> 5) & 7];
+        t.put(day, int(std::strlen(day)));
+        putDate(t, p[3], p[4]);
+        t.put(' ');
+        putTime(t, p[2] & 0x1F, p[1] & 0x3F);
+        t.put(':');
+        t.putTwoDigits(p[0] & 0x3F);
+        return &typeI;
     }
     default:
-        return QString();
+        return nullptr;
     }
 }
 
@@ -120,16 +238,223 @@ double pow10i(int e)
     return std::pow(10.0, e);
 }
 
-void markErrata(TVariable_MBus &r, const QString &why)
+
+// The value as text: the shortest form with at most 15 significant digits, as printf's %.15g
+// writes it, in the C locale. Most values of a meter are an integer count of a power of ten:
+// those are written from that integer directly, which gives the same digits (the value is within
+// 3e-16 of the decimal m * 10^e, far less than half a unit of the 15th digit, so rounding to 15
+// digits returns that decimal); any other value goes through std::to_chars.
+void putNumber(TextBlock &t, double value, int exponent, bool integerMantissa, const QLocale &locale)
 {
-    r.errata = true;
-    r.sterror = why;
-    r.numeric = false;
+    if (locale.language() != QLocale::C) {
+        t.put(locale.toString(value, 'g', 15));
+        return;
+    }
+    char buffer[48];
+    const double magnitude = std::fabs(value);
+    if (magnitude < 1e15 && value == std::trunc(value)) {
+        char *d = buffer;
+        if (std::signbit(value))
+            *d++ = '-';
+        d = std::to_chars(d, buffer + sizeof buffer, quint64(magnitude)).ptr;
+        t.put(buffer, int(d - buffer));
+        return;
+    }
+    if (integerMantissa && exponent < 0 && exponent >= -18 && magnitude >= 1e-4 && magnitude < 1e14) {
+        const int shift = -exponent;
+        const double m = std::round(magnitude * pow10i(shift));
+        if (m < 1e15) {
+            char digits[24];
+            const int n = int(std::to_chars(digits, digits + sizeof digits, quint64(m)).ptr - digits);
+            char *d = buffer;
+            if (std::signbit(value))
+                *d++ = '-';
+            if (n > shift) {
+                std::memcpy(d, digits, size_t(n - shift));
+                d += n - shift;
+            } else {
+                *d++ = '0';
+            }
+            int last = n;  // the fraction without its trailing zeros
+            while (last > n - shift && last > 0 && digits[last - 1] == '0')
+                --last;
+            const int fractionStart = n - shift;  // may be below zero: leading zeros
+            if (last > qMax(fractionStart, 0)) {
+                *d++ = '.';
+                for (int i = fractionStart; i < 0; ++i)
+                    *d++ = '0';
+                const int from = qMax(fractionStart, 0);
+                std::memcpy(d, digits + from, size_t(last - from));
+                d += last - from;
+            }
+            t.put(buffer, int(d - buffer));
+            return;
+        }
+    }
+    const auto res = std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::general, 15);
+    t.put(buffer, int(res.ptr - buffer));
 }
 
-QString numberText(double value, const QLocale &locale)
+const QString &errorText(MBusRecord::Error e)
 {
-    return locale.toString(value, 'g', 15);
+    static const QString texts[] = {QString(), errManufacturer(), errDataType(), errNotDecodable(),
+                                    errTooManyDife(), errTooManyVife(), errPrematureEnd()};
+    return texts[e];
+}
+
+// The fields of the record; its computed texts go to `t` for record index `index`.
+void fillVariable(TVariable_MBus &r, TextBlock &t, int index, const uchar *d, const MBusRecord &rec,
+                  const Context &context, int position)
+{
+    r.dif = rec.dif;
+    r.numdato = position;
+    r.datagiorno = context.datagiorno;
+    r.tempo = context.tempo;
+    r.dimension = rec.dataField;
+    r.function_fild = rec.function;
+    r.storage_number = rec.storage;
+    r.tarif = rec.tariff;
+    r.device = rec.subunit;
+    r.FunctionFieldStr = MBusTables::functionText(rec.function);
+    r.numdife = rec.numDife;
+    r.numvife = rec.numVife;
+    r.vifvalue = rec.vif;
+    r.casovif = rec.casovif;
+    if (rec.numDife) {
+        const int at = t.mark();
+        putDollarHex(t, rec.difes, rec.numDife);
+        t.finish(index, &TVariable_MBus::DIFE, at);
+    }
+    if (rec.numVife) {
+        const int at = t.mark();
+        putDollarHex(t, rec.vifes, rec.numVife);
+        t.finish(index, &TVariable_MBus::VIFE, at);
+        r.PrinVIFE = rec.vifes[0];
+    }
+    if (rec.asciiLength) {
+        const int at = t.mark();
+        putReversed(t, d + rec.asciiOffset, rec.asciiLength);
+        t.finish(index, &TVariable_MBus::VIF_ASCII, at);
+    }
+    r.nbyte = rec.dataLength;
+    int hexText = -1;  // totdati among the texts
+    if (rec.dataLength) {
+        const int at = t.mark();
+        putHex(t, d + rec.dataOffset, rec.dataLength);
+        hexText = t.finish(index, &TVariable_MBus::totdati, at);
+    }
+    r.dato_A = quint32(rec.raw);
+    r.dato_B = quint32(rec.raw >> 32);
+    r.Is_BCD = rec.kind == MBusRecord::Bcd || rec.kind == MBusRecord::NegBcd;
+
+    // Data field text.
+    static const QString manufacturerData = QStringLiteral("Manufacturer Specific Data");
+    static const QString selection = QStringLiteral("Selection for Readout");
+    if (rec.error == MBusRecord::ManufacturerData) {
+        r.descdim = manufacturerData;
+    } else if (rec.selection) {
+        r.descdim = selection;
+    } else if (rec.lvar >= 0 && rec.lvar <= 0xBF) {
+        static const char head[] = "Variable length: ASCII string with ";
+        static const char tail[] = " characters";
+        const int at = t.mark();
+        t.put(head, int(sizeof head) - 1);
+        t.putNumber(rec.lvar);
+        t.put(tail, int(sizeof tail) - 1);
+        t.same(t.finish(index, &TVariable_MBus::descdim, at), index, &TVariable_MBus::DataFieldStr);
+    } else if (rec.lvar > 0xBF) {
+        r.descdim = MBusTables::dimensionList().at(7);
+    } else if ((rec.dif & 0x0F) != 0x0F) {
+        r.descdim = MBusTables::dataFieldText(rec.dataField);
+    }
+    if (!r.descdim.isNull())
+        r.DataFieldStr = r.descdim;
+
+    // Description: the table text and the texts of the combinable VIFEs; a time point has a text
+    // of its own instead.
+    const bool timePoint = !rec.error && rec.kind == MBusRecord::TimePoint
+                           && (rec.dataField == 2 || rec.dataField == 3 || rec.dataField == 4 || rec.dataField == 6);
+    const QString *description = nullptr;
+    if (rec.info) {
+        r.type_data = rec.info->typeOfData;
+        r.Type_Data_Vife = rec.info->vifeIndex;
+        description = &rec.info->text;
+        int descriptionAt = -1;  // where the description with VIFE texts starts
+        for (int i = rec.firstCombinable; i < rec.numVife; ++i) {
+            const int c = rec.vifes[i] & 0x7F;
+            if (r.Type_Data_Vife == 0)
+                r.Type_Data_Vife = MBusTables::combinableVifeIndex(c);
+            if (timePoint) {
+                if (c == 0x7C)
+                    ++i;
+                else if (c == 0x7F)
+                    break;
+                continue;
+            }
+            if (descriptionAt < 0) {
+                descriptionAt = t.mark();
+                t.put(rec.info->text);
+            }
+            if (c == 0x7C) {
+                t.put(i + 1 < rec.numVife ? MBusTables::phaseText(rec.vifes[++i]) : MBusTables::combinableText(c));
+                continue;
+            }
+            t.put(MBusTables::combinableText(c));
+            if (c == 0x7F)
+                break;
+        }
+        if (descriptionAt >= 0) {
+            t.finish(index, &TVariable_MBus::Desc_Type_Data, descriptionAt);
+            description = nullptr;
+        }
+    }
+
+    if (rec.error) {
+        r.errata = true;
+        r.sterror = errorText(rec.error);
+        if (rec.error == MBusRecord::ManufacturerData && hexText >= 0)
+            t.same(hexText, index, &TVariable_MBus::ValueStr);
+    } else {
+        const uchar *p = d + rec.dataOffset;
+        const int n = rec.dataLength;
+        switch (rec.kind) {
+        case MBusRecord::TimePoint: {
+            const int at = t.mark();
+            if (const QString *text = putTimePoint(t, p, rec.dataField)) {
+                t.finish(index, &TVariable_MBus::ValueStr, at);
+                description = text;
+            }
+            break;
+        }
+        case MBusRecord::Ascii:
+            if (n == 0) {
+                r.ValueStr = QString(0, Qt::Uninitialized);
+            } else {
+                const int at = t.mark();
+                putReversed(t, p, n);
+                t.finish(index, &TVariable_MBus::ValueStr, at);
+            }
+            break;
+        case MBusRecord::Binary:
+            if (n == 0 || n > 8) {
+                if (hexText >= 0)
+                    t.same(hexText, index, &TVariable_MBus::ValueStr);
+                break;
+            }
+            [[fallthrough]];
+        default: {
+            r.numeric = true;
+            r.scale = rec.exponent;
+            r.value = rec.value;
+            const int at = t.mark();
+            putNumber(t, rec.value, rec.exponent, rec.kind != MBusRecord::Real, context.locale);
+            t.finish(index, &TVariable_MBus::ValueStr, at);
+            break;
+        }
+        }
+    }
+    if (description)
+        r.Desc_Type_Data = *description;
 }
 
 } // namespace
@@ -161,284 +486,240 @@ bool isValidLongFrame(const QByteArray &frame)
     return sum == p[n - 2];
 }
 
-bool decodeRecords(const uchar *d, int length, QList<TVariable_MBus> &out, const Context &context,
-                   int firstPosition)
+bool decodeRecordsRaw(const uchar *d, int length, std::vector<MBusRecord> &out)
 {
+    out.clear();
     int pos = 0;
     const int end = length;
     bool last = true;
-    int position = firstPosition;
     while (pos < end) {
         const uchar dif = d[pos++];
         if (dif == 0x2F || ((dif & 0x0F) == 0x0F && (dif & 0x80)))
             continue;  // idle filler
 
-        TVariable_MBus r;
+        MBusRecord &r = out.emplace_back();
         r.dif = dif;
-        r.numdato = position++;
-        r.datagiorno = context.datagiorno;
-        r.tempo = context.tempo;
-        r.dimension = dif & 0x0F;
-        r.function_fild = (dif >> 4) & 3;
-        r.storage_number = (dif >> 6) & 1;
-        r.FunctionFieldStr = MBusTables::functionText(r.function_fild);
+        r.dataField = dif & 0x0F;
+        r.function = (dif >> 4) & 3;
+        r.storage = (dif >> 6) & 1;
 
         if (dif == 0x0F || dif == 0x1F) {
             // Manufacturer-specific data up to the end of the telegram.
-            r.descdim = QStringLiteral("Manufacturer Specific Data");
-            r.DataFieldStr = r.descdim;
+            r.error = MBusRecord::ManufacturerData;
             r.casovif = TVariable_MBus::CaseManufacturer;
-            r.nbyte = end - pos;
-            r.totdati = hexBytes(d + pos, end - pos);
-            r.ValueStr = r.totdati;
-            markErrata(r, errManufacturer());
-            out.append(r);
+            r.dataOffset = pos;
+            r.dataLength = end - pos;
             if (dif == 0x1F)
                 last = false;
             break;
         }
         if ((dif & 0x0F) == 0x0F) {
-            markErrata(r, errDataType());
-            out.append(r);
+            r.error = MBusRecord::DataType;
             break;
         }
 
         // DIFEs: storage, tariff and subunit bits above those of the DIF and the DIFE before.
         bool ext = dif & 0x80;
-        bool failed = false;
-        while (ext) {
+        while (ext && !r.error) {
             if (pos >= end) {
-                markErrata(r, errPrematureEnd());
-                failed = true;
-                break;
+                r.error = MBusRecord::PrematureEnd;
+            } else if (r.numDife == MaxDife) {
+                r.error = MBusRecord::TooManyDife;
+            } else {
+                const uchar dife = d[pos++];
+                const int k = r.numDife++;
+                r.difes[k] = dife;
+                r.storage |= quint64(dife & 0x0F) << (1 + 4 * k);
+                r.tariff |= quint32((dife >> 4) & 3) << (2 * k);
+                r.subunit |= quint32((dife >> 6) & 1) << k;
+                ext = dife & 0x80;
             }
-            if (r.numdife == MaxDife) {
-                markErrata(r, errTooManyDife());
-                failed = true;
-                break;
-            }
-            const uchar dife = d[pos++];
-            const int k = r.numdife++;
-            appendDollarHex(r.DIFE, dife);
-            if (k < 16)  // four storage bits each: 1 + 4 * 16 bits would not fit
-                r.storage_number |= quint64(dife & 0x0F) << (1 + 4 * k);
-            r.tarif |= quint32((dife >> 4) & 3) << (2 * k);
-            r.device |= quint32((dife >> 6) & 1) << k;
-            ext = dife & 0x80;
         }
-        if (failed) {
-            out.append(r);
+        if (r.error)
             break;
-        }
-        if (r.dimension == 8) {
-            r.descdim = QStringLiteral("Selection for Readout");
-            r.DataFieldStr = r.descdim;
-            markErrata(r, errNotDecodable());
-            out.append(r);
+        if (r.dataField == 8) {
+            r.selection = true;
+            r.error = MBusRecord::NotDecodable;
             break;
         }
 
         // VIF, the plain-text unit of 7C / FC, then the VIFEs.
         if (pos >= end) {
-            markErrata(r, errPrematureEnd());
-            out.append(r);
+            r.error = MBusRecord::PrematureEnd;
             break;
         }
         const uchar vif = d[pos++];
-        r.vifvalue = vif;
-        if ((vif & 0x7F) == 0x7C) {
-            if (pos >= end || d[pos] > end - pos - 1) {
-                markErrata(r, errPrematureEnd());
-                out.append(r);
-                break;
-            }
-            const int n = d[pos++];
-            QString unit(n, Qt::Uninitialized);
-            for (int i = 0; i < n; ++i)  // the last character is sent first
-                unit[i] = QLatin1Char(char(d[pos + n - 1 - i]));
-            r.VIF_ASCII = unit;
-            pos += n;
-        }
-        uchar vifes[MaxVife];
-        ext = vif & 0x80;
-        while (ext) {
-            if (pos >= end) {
-                markErrata(r, errPrematureEnd());
-                failed = true;
-                break;
-            }
-            if (r.numvife == MaxVife) {
-                markErrata(r, errTooManyVife());
-                failed = true;
-                break;
-            }
-            const uchar e = d[pos++];
-            vifes[r.numvife++] = e;
-            appendDollarHex(r.VIFE, e);
-            ext = e & 0x80;
-        }
-        if (r.numvife > 0)
-            r.PrinVIFE = vifes[0];
-
-        // Description and scaling.
-        int next = 0;  // first VIFE not consumed by the VIF
-        MBusTables::VifInfo info;
+        r.vif = vif;
         const int code = vif & 0x7F;
-        if (code == 0x7D && r.numvife > 0) {
-            info = MBusTables::extensionFd(vifes[0]);
-            r.casovif = TVariable_MBus::CaseFd;
-            next = 1;
-        } else if (code == 0x7B && r.numvife > 0) {
-            info = MBusTables::extensionFb(vifes[0]);
-            r.casovif = TVariable_MBus::CaseFb;
-            next = 1;
-        } else {
-            info = MBusTables::primaryVif(code);
-            r.casovif = code == 0x7C ? int(TVariable_MBus::CaseAscii)
-                        : code >= 0x7B ? int(TVariable_MBus::CaseOther)
-                                       : int(TVariable_MBus::CasePrimary);
-            if (code == 0x7F)
-                next = r.numvife;  // a manufacturer's VIF: its VIFEs are the manufacturer's too
+        if (code == 0x7C) {
+            if (pos >= end || d[pos] > end - pos - 1) {
+                r.error = MBusRecord::PrematureEnd;
+                break;
+            }
+            r.asciiLength = d[pos++];
+            r.asciiOffset = pos;
+            pos += r.asciiLength;
         }
-        r.type_data = info.typeOfData;
-        r.Type_Data_Vife = info.vifeIndex;
-        int exponent = info.scaled ? info.exponent : 0;
-        QString description = info.text;
-        for (int i = next; i < r.numvife; ++i) {
-            const int c = vifes[i] & 0x7F;
-            if (r.Type_Data_Vife == 0)
-                r.Type_Data_Vife = MBusTables::combinableVifeIndex(c);
+        ext = vif & 0x80;
+        while (ext && !r.error) {
+            if (pos >= end) {
+                r.error = MBusRecord::PrematureEnd;
+            } else if (r.numVife == MaxVife) {
+                r.error = MBusRecord::TooManyVife;
+            } else {
+                const uchar e = d[pos++];
+                r.vifes[r.numVife++] = e;
+                ext = e & 0x80;
+            }
+        }
+
+        // Value information: the table entry and the power of ten.
+        if (code == 0x7D && r.numVife > 0) {
+            r.info = &MBusTables::extensionFd(r.vifes[0]);
+            r.casovif = TVariable_MBus::CaseFd;
+            r.firstCombinable = 1;
+        } else if (code == 0x7B && r.numVife > 0) {
+            r.info = &MBusTables::extensionFb(r.vifes[0]);
+            r.casovif = TVariable_MBus::CaseFb;
+            r.firstCombinable = 1;
+        } else {
+            r.info = &MBusTables::primaryVif(code);
+            r.casovif = code == 0x7C ? quint8(TVariable_MBus::CaseAscii)
+                        : code >= 0x7B ? quint8(TVariable_MBus::CaseOther)
+                                       : quint8(TVariable_MBus::CasePrimary);
+            if (code == 0x7F)
+                r.firstCombinable = r.numVife;  // a manufacturer's VIF: its VIFEs are the manufacturer's too
+        }
+        int exponent = r.info->scaled ? r.info->exponent : 0;
+        for (int i = r.firstCombinable; i < r.numVife; ++i) {
+            const int c = r.vifes[i] & 0x7F;
             if (c == 0x7C) {
-                if (i + 1 < r.numvife) {
-                    description += MBusTables::phaseText(vifes[++i]);
-                } else {
-                    description += MBusTables::combinableText(c);
-                }
+                ++i;  // the phase byte follows
                 continue;
             }
             if (c >= 0x70 && c <= 0x77)
                 exponent += c - 0x70 - 6;  // multiplicative correction factor
             else if (c == 0x7D)
                 exponent += 3;
-            description += MBusTables::combinableText(c);
-            if (c == 0x7F)
+            else if (c == 0x7F)
                 break;  // the VIFEs after it are the manufacturer's own
         }
+        r.exponent = qint8(exponent);
 
-        // Data length.
-        int n = MBusTables::dataFieldLength(r.dimension);
-        enum Kind { Integer, Real, Bcd, NegBcd, Ascii, Binary, None } kind = Integer;
-        switch (r.dimension) {
-        case 0: kind = None; break;
-        case 5: kind = Real; break;
-        case 9: case 10: case 11: case 12: case 14: kind = Bcd; break;
+        // Data length and kind.
+        int n = MBusTables::dataFieldLength(r.dataField);
+        MBusRecord::Kind kind = MBusRecord::Integer;
+        switch (r.dataField) {
+        case 0: kind = MBusRecord::None; break;
+        case 5: kind = MBusRecord::Real; break;
+        case 9: case 10: case 11: case 12: case 14: kind = MBusRecord::Bcd; break;
         default: break;
         }
-        r.descdim = MBusTables::dataFieldText(r.dimension);
-        if (r.dimension == 13) {
+        if (r.dataField == 13 && !r.error) {
             if (pos >= end) {
-                markErrata(r, errPrematureEnd());
-                out.append(r);
+                r.error = MBusRecord::PrematureEnd;
                 break;
             }
             const int lvar = d[pos++];
+            r.lvar = qint16(lvar);
             if (lvar <= 0xBF) {
                 n = lvar;
-                kind = Ascii;
-                r.descdim = QStringLiteral("Variable length: ASCII string with ") + QString::number(lvar)
-                            + QStringLiteral(" characters");
+                kind = MBusRecord::Ascii;
             } else if (lvar <= 0xCF) {
                 n = lvar - 0xC0;
-                kind = Bcd;
+                kind = MBusRecord::Bcd;
             } else if (lvar <= 0xDF) {
                 n = lvar - 0xD0;
-                kind = NegBcd;
+                kind = MBusRecord::NegBcd;
             } else if (lvar <= 0xEF) {
                 n = lvar - 0xE0;
-                kind = Binary;
+                kind = MBusRecord::Binary;
             } else if (lvar <= 0xF4) {
                 n = 4 * (lvar - 0xEC);
-                kind = Binary;
+                kind = MBusRecord::Binary;
             } else if (lvar <= 0xFA) {
                 n = 8 * (lvar - 0xF0);
-                kind = Binary;
+                kind = MBusRecord::Binary;
             } else {
-                r.descdim = MBusTables::dimensionList().at(7);
-                markErrata(r, errNotDecodable());
-                out.append(r);
+                r.error = MBusRecord::NotDecodable;
                 break;
             }
-            if (kind != Ascii)
-                r.descdim = MBusTables::dimensionList().at(7);
         }
-        r.DataFieldStr = r.descdim;
-        if (failed) {
-            out.append(r);
+        r.kind = kind;
+        if (r.error)
             break;
-        }
         if (n > end - pos) {
-            markErrata(r, errPrematureEnd());
-            out.append(r);
+            r.error = MBusRecord::PrematureEnd;
             break;
         }
         const uchar *p = d + pos;
+        r.dataOffset = pos;
+        r.dataLength = n;
         pos += n;
-        r.nbyte = n;
-        r.totdati = hexBytes(p, n);
         if (n > 0) {
             quint64 raw = 0;
-            std::memcpy(&raw, p, size_t(qMin(n, 8)));  // little-endian host assumed below
-            raw = qFromLittleEndian(raw);
-            if (n < 8)
-                raw &= (quint64(1) << (8 * n)) - 1;
-            r.dato_A = quint32(raw);
-            r.dato_B = quint32(raw >> 32);
+            for (int i = qMin(n, 8) - 1; i >= 0; --i)
+                raw = (raw << 8) | p[i];
+            r.raw = raw;
         }
 
         // Value.
         const bool timePoint = r.casovif == TVariable_MBus::CasePrimary && (code == 0x6C || code == 0x6D)
-                               && (r.dimension == 2 || r.dimension == 3 || r.dimension == 4 || r.dimension == 6);
+                               && (r.dataField == 2 || r.dataField == 3 || r.dataField == 4 || r.dataField == 6);
         double value = 0;
-        r.numeric = true;
         switch (kind) {
-        case None: break;
-        case Integer: value = double(signedLe(p, n)); break;
-        case Real: {
+        case MBusRecord::None: break;
+        case MBusRecord::Integer: value = double(signedLe(p, n)); break;
+        case MBusRecord::Real: {
+            const quint32 bits = quint32(r.raw);
             float f;
-            std::memcpy(&f, &r.dato_A, 4);
+            std::memcpy(&f, &bits, 4);
             value = double(f);
             break;
         }
-        case Bcd: value = bcdValue(p, n, r.dimension != 13); r.Is_BCD = true; break;
-        case NegBcd: value = -bcdValue(p, n, false); r.Is_BCD = true; break;
-        case Ascii: {
-            QString text(n, Qt::Uninitialized);
-            for (int i = 0; i < n; ++i)  // the last character is sent first
-                text[i] = QLatin1Char(char(p[n - 1 - i]));
-            r.ValueStr = text;
-            r.numeric = false;
-            break;
-        }
-        case Binary:
-            if (n > 0 && n <= 8) {
+        case MBusRecord::Bcd: value = bcdValue(p, n, r.dataField != 13); break;
+        case MBusRecord::NegBcd: value = -bcdValue(p, n, false); break;
+        case MBusRecord::Binary:
+            if (n > 0 && n <= 8)
                 value = double(signedLe(p, n));
-            } else {
-                r.ValueStr = r.totdati;
-                r.numeric = false;
-            }
             break;
+        default: break;
         }
         if (timePoint) {
-            r.ValueStr = timeText(p, r.dimension, &description);
-            r.numeric = false;
-        } else if (r.numeric) {
-            r.scale = exponent;
-            r.value = exponent ? value * pow10i(exponent) : value;
-            r.ValueStr = numberText(r.value, context.locale);
+            r.kind = MBusRecord::TimePoint;
+        } else if (r.exponent) {
+            value *= pow10i(r.exponent);
         }
-        r.Desc_Type_Data = description;
-        out.append(r);
+        r.value = value;
     }
+    return last;
+}
+
+TVariable_MBus toVariable(const uchar *d, const MBusRecord &rec, const Context &context, int position)
+{
+    TVariable_MBus r;
+    TextBlock &t = textBlock();
+    t.clear();
+    fillVariable(r, t, 0, d, rec, context, position);
+    t.publish([&r](int) -> TVariable_MBus & { return r; });
+    return r;
+}
+
+bool decodeRecords(const uchar *d, int length, QList<TVariable_MBus> &out, const Context &context,
+                   int firstPosition)
+{
+    thread_local std::vector<MBusRecord> records;
+    const bool last = decodeRecordsRaw(d, length, records);
+    const qsizetype first = out.size();
+    out.reserve(first + qsizetype(records.size()));
+    TextBlock &t = textBlock();
+    t.clear();
+    int index = 0;
+    for (const MBusRecord &rec : records) {
+        fillVariable(out.emplace_back(), t, index, d, rec, context, firstPosition + index);
+        ++index;
+    }
+    t.publish([&out, first](int i) -> TVariable_MBus & { return out[first + i]; });
     return last;
 }
 

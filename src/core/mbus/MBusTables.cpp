@@ -527,8 +527,9 @@ QString manufacturerLetters(quint16 code)
     return s;
 }
 
-QString dataFieldText(int dataField)
+const QString &dataFieldText(int dataField)
 {
+    static const QString none;
     static const QStringList texts{
         QStringLiteral("No data"),        QStringLiteral("8 Bit Integer"),  QStringLiteral("16 Bit Integer"),
         QStringLiteral("24 Bit Integer"), QStringLiteral("32 Bit Integer"), QStringLiteral("32 Bit real"),
@@ -536,7 +537,7 @@ QString dataFieldText(int dataField)
         QStringLiteral("2 digit BCD"),    QStringLiteral("4 digit BCD"),    QStringLiteral("6 digit BCD"),
         QStringLiteral("8 digit BCD"),    QString(),                        QStringLiteral("12 digit BCD"),
         QString()};
-    return dataField >= 0 && dataField < 16 ? texts.at(dataField) : QString();
+    return dataField >= 0 && dataField < 16 ? texts.at(dataField) : none;
 }
 
 int dataFieldLength(int dataField)
@@ -545,17 +546,17 @@ int dataFieldLength(int dataField)
     return dataField >= 0 && dataField < 16 ? lengths[dataField] : -1;
 }
 
-QString functionText(int function)
+const QString &functionText(int function)
 {
     static const QString texts[4] = {QStringLiteral("Istantaneous value"), QStringLiteral("Maximum value"),
                                      QStringLiteral("Minimum value"), QStringLiteral("Value during error state")};
     return texts[function & 3];
 }
 
-VifInfo primaryVif(int vif) { return primaryTable()[size_t(vif & 0x7F)]; }
-VifInfo extensionFd(int code) { return fdTable()[size_t(code & 0x7F)]; }
-VifInfo extensionFb(int code) { return fbTable()[size_t(code & 0x7F)]; }
-QString combinableText(int code) { return combinableTable().text[size_t(code & 0x7F)]; }
+const VifInfo &primaryVif(int vif) { return primaryTable()[size_t(vif & 0x7F)]; }
+const VifInfo &extensionFd(int code) { return fdTable()[size_t(code & 0x7F)]; }
+const VifInfo &extensionFb(int code) { return fbTable()[size_t(code & 0x7F)]; }
+const QString &combinableText(int code) { return combinableTable().text[size_t(code & 0x7F)]; }
 int combinableVifeIndex(int code) { return combinableTable().vife[size_t(code & 0x7F)]; }
 
 QString phaseText(int code)

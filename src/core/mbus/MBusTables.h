@@ -28,9 +28,9 @@ QString mediumText(int medium);           // "Water", "Cold Water", ... "Other"
 QString manufacturerLetters(quint16 code);  // three letters, "?" for a value outside A..Z
 
 // --- record texts ---
-QString dataFieldText(int dataField);      // "8 Bit Integer", "8 digit BCD", ... ("" for 13 and 15)
+const QString &dataFieldText(int dataField);     // "8 Bit Integer", "8 digit BCD", ... ("" for 13 and 15)
 int dataFieldLength(int dataField);        // fixed data length in bytes, -1 for 8, 13 and 15
-QString functionText(int function);        // "Istantaneous value", "Maximum value", ...
+const QString &functionText(int function);       // "Istantaneous value", "Maximum value", ...
 
 // How a value information code scales and reads.
 struct VifInfo {
@@ -40,10 +40,10 @@ struct VifInfo {
     int typeOfData = -1;   // index into typeOfDataList(), -1 when none
     int vifeIndex = 0;     // index into vifeList() (for the extension tables), 0 when none
 };
-VifInfo primaryVif(int vif);       // VIF without bit 7, 00..7F
-VifInfo extensionFd(int code);     // first VIFE after FD, without bit 7
-VifInfo extensionFb(int code);     // first VIFE after FB, without bit 7
-QString combinableText(int code);  // " - Per Second", ...; code without bit 7 (7C handled by the decoder)
+const VifInfo &primaryVif(int vif);    // VIF without bit 7, 00..7F
+const VifInfo &extensionFd(int code);  // first VIFE after FD, without bit 7
+const VifInfo &extensionFb(int code);  // first VIFE after FB, without bit 7
+const QString &combinableText(int code);  // " - Per Second", ...; code without bit 7 (7C handled by the decoder)
 int combinableVifeIndex(int code); // index into vifeList(), 0 when the code has no entry
 QString phaseText(int code);       // the byte after a combinable 7C: " - At Phase L1", ...
 

@@ -320,14 +320,14 @@ private slots:
         QTest::newRow("selection for readout") << hex("08 13 01 13 05") << 0 << "Non analizabile"
                                                << "Selection for Readout" << true;
         QTest::newRow("11 DIFEs") << hex("84 80 80 80 80 80 80 80 80 80 80 00 13 00 00 00 00") << 0 << "Too Many DIFEs"
-                                  << "" << true;
+                                  << "32 Bit Integer" << true;
         QTest::newRow("11 VIFEs") << hex("04 93 FB FB FB FB FB FB FB FB FB FB 3B 00 00 00 00") << 0 << "Too Many VIFEs"
                                   << "32 Bit Integer" << true;
         QTest::newRow("data cut") << hex("04 13 01 02") << 0 << "Premature End of Record" << "32 Bit Integer" << true;
-        QTest::newRow("DIFE missing") << hex("01 13 05 84") << 1 << "Premature End of Record" << "" << true;
-        QTest::newRow("VIF missing") << hex("04") << 0 << "Premature End of Record" << "" << true;
+        QTest::newRow("DIFE missing") << hex("01 13 05 84") << 1 << "Premature End of Record" << "32 Bit Integer" << true;
+        QTest::newRow("VIF missing") << hex("04") << 0 << "Premature End of Record" << "32 Bit Integer" << true;
         QTest::newRow("VIFE missing") << hex("04 93") << 0 << "Premature End of Record" << "32 Bit Integer" << true;
-        QTest::newRow("ASCII unit cut") << hex("02 FC 05 41 42") << 0 << "Premature End of Record" << "" << true;
+        QTest::newRow("ASCII unit cut") << hex("02 FC 05 41 42") << 0 << "Premature End of Record" << "16 Bit Integer" << true;
         QTest::newRow("variable length cut") << hex("0D 13 C4 01 02") << 0 << "Premature End of Record"
                                              << "Variable Length" << true;
         QTest::newRow("variable length reserved") << hex("0D 13 FB 01") << 0 << "Non analizabile" << "Variable Length"
