@@ -14,6 +14,8 @@
 #include "gui/editors/TFSet_SDO_Client_Access.h"
 #include "gui/editors/TFSet_SDO_Server_Access.h"
 #include "gui/params/TFParGen.h"
+#include "gui/update/TFBootTCP.h"
+#include "gui/update/UpdateDeviceStep.h"
 #include "gui/shell/MessageBox.h"
 #include "gui/shell/TFMain.h"
 
@@ -83,4 +85,9 @@ void wireSteps(TFMain &main)
     wireWindow<TFReStart_Devices>(main, Step::ReStart);
     wireWindow<TFNodeGuard>(main, Step::NodeGuard);
     wireDescriptors(main);
+
+    // Update Device: compile, write the bank files, then the Update Device window; nothing
+    // opens when the compile or a write fails.
+    auto *boot = new TFBootTCP(main.workspace(), main.converterType(), &main);
+    main.setStepAction(Step::UpdateDevice, [&main, boot] { Update_Device(&main, main.workspace(), *boot); });
 }

@@ -1,4 +1,5 @@
 #include <QApplication>
+#include <QDir>
 #include <QDialog>
 #include <QPushButton>
 #include <QTemporaryDir>
@@ -31,6 +32,8 @@ private slots:
         QTest::newRow("8 restart") << 8 << "Btn_ReStart_Devices_CANopen" << "TFReStart_Devices";
         QTest::newRow("8 profinet xml") << 8 << "Btn_PROFINET_XML" << "TFProfinetFileName";
         QTest::newRow("24 sdo server") << 24 << "Btn_SDO_Server_CANopen" << "TFSet_SDO_Server_Access";
+        QTest::newRow("8 update device") << 8 << "Btn_CreateBin" << "TFBootTCP";
+        QTest::newRow("24 update device") << 24 << "Btn_CreateBin" << "TFBootTCP";
         QTest::newRow("2004 communication") << 2004 << "Btn_Prm_Gen" << "TFParGen";
     }
     void wiredStepsOpenTheirWindows()
@@ -86,6 +89,28 @@ private slots:
         main.findChild<QPushButton *>("Btn_CANopen_EDS")->click();
         QVERIFY(MessageBox::takeShown().isEmpty());
         FileDialogs::setScripted(false);
+    }
+
+    void updateDeviceWithoutCompileRuleOpensNothing()
+    {
+        // M-Bus images are not part of this build: the compile says so and no window opens.
+        QTemporaryDir home;
+        TFMain main(10, home.path());
+        wireSteps(main);
+        QCOMPARE(main.workspace().createProject("P"), Workspace::CreateResult::Created);
+        bool opened = false;
+        QTimer::singleShot(0, this, [&opened] {
+            if (QWidget *w = QApplication::activeModalWidget()) {
+                opened = true;
+                static_cast<QDialog *>(w)->reject();
+            }
+        });
+        main.findChild<QPushButton *>("Btn_CreateBin")->click();
+        QVERIFY(!opened);
+        const auto shown = MessageBox::takeShown();
+        QCOMPARE(shown.size(), 1);
+        QVERIFY2(shown.first().text.contains("cannot be compiled yet"), qPrintable(shown.first().text));
+        QVERIFY(QDir(home.filePath("PROJECTS/P/bin")).isEmpty());
     }
 
     void type24HasNoNodeGuardWindow()
