@@ -19,7 +19,7 @@ public:
         }
         const QString folder = c.projectFolder(c.args.first());
         if (folder.isEmpty())
-            return ExitUsage;
+            return ExitRefused;
         const ProjectCheckResult r = ProjectChecks::run(c.type, folder);
         if (json) {
             QJsonObject o;

@@ -33,7 +33,7 @@ public:
         }
         const QString folder = c.projectFolder(c.args.at(1));
         if (folder.isEmpty())
-            return ExitUsage;
+            return ExitRefused;
         return c.args.at(0) == QLatin1String("init") ? init(c, folder, force) : show(c, folder, json);
     }
 

@@ -109,9 +109,10 @@ private slots:
     {
         QTemporaryDir home;
         QCOMPARE(runCli({"--home", home.path(), "check"}).exitCode, 2);
-        QCOMPARE(runCli({"--home", home.path(), "check", "nope"}).exitCode, 2);
         QCOMPARE(runCli({"--home", home.path(), "pargen", "frob", "x"}).exitCode, 2);
-        QCOMPARE(runCli({"--home", home.path(), "pargen", "init", "../x"}).exitCode, 2);
+        // A project that does not exist is refused like every other command's.
+        QCOMPARE(runCli({"--home", home.path(), "check", "nope"}).exitCode, 1);
+        QCOMPARE(runCli({"--home", home.path(), "pargen", "init", "../x"}).exitCode, 1);
     }
 };
 

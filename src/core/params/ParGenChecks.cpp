@@ -7,16 +7,9 @@
 #include "core/shell/LanguageTable.h"
 #include "core/shell/VariantCatalogue.h"
 
-namespace {
+using VariantCatalogue::oneOf;
 
-bool oneOf(qint64 t, std::initializer_list<qint64> values)
-{
-    for (qint64 x : values) {
-        if (x == t)
-            return true;
-    }
-    return false;
-}
+namespace {
 
 const QString kNbIn = QStringLiteral("E_NB_IN_PROFINET");
 const QString kNbOut = QStringLiteral("E_NB_OUT_PROFINET");

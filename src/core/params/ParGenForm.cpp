@@ -9,16 +9,9 @@
 #include "core/shell/ProjectXml.h"
 #include "core/shell/VariantCatalogue.h"
 
-namespace {
+using VariantCatalogue::oneOf;
 
-bool oneOf(int t, std::initializer_list<int> types)
-{
-    for (int x : types) {
-        if (x == t)
-            return true;
-    }
-    return false;
-}
+namespace {
 
 // Types whose name of station is limited to 15 characters (the SNMP agents but type 23).
 bool shortStationName(int t)

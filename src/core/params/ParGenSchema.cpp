@@ -6,16 +6,9 @@
 
 #include "core/shell/VariantCatalogue.h"
 
-namespace {
+using VariantCatalogue::oneOf;
 
-bool oneOf(int t, std::initializer_list<int> types)
-{
-    for (int x : types) {
-        if (x == t)
-            return true;
-    }
-    return false;
-}
+namespace {
 
 using E = ParGenEncoding;
 using L = ParGenList;

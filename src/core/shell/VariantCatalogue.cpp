@@ -87,11 +87,6 @@ const QHash<int, VariantRecord> &records()
     return table;
 }
 
-bool oneOf(int type, std::initializer_list<int> types)
-{
-    return std::find(types.begin(), types.end(), type) != types.end();
-}
-
 const QList<StepInfo> kSteps = {
     {Step::New, "Btn_New", 17, "New Configuration"},
     {Step::Open, "Btn_Open", 18, "Open Configuration"},

@@ -3,6 +3,9 @@
 #include <QString>
 #include <QStringList>
 
+#include <initializer_list>
+#include <type_traits>
+
 // The converter variant catalogue: identity of every converter type of the family, the
 // families that share code paths, the main window's step rows, the project files and the
 // Set Communication layout. Every per-type decision is a membership test on these tables.
@@ -61,6 +64,18 @@ enum class SecondGroup {
 };
 
 namespace VariantCatalogue {
+
+// Membership of a converter type (or any value) in a list of them: every per-type decision
+// is a membership test, never a range.
+template <typename T>
+constexpr bool oneOf(T value, std::initializer_list<std::type_identity_t<T>> list)
+{
+    for (const T &x : list) {
+        if (x == value)
+            return true;
+    }
+    return false;
+}
 
 bool isValidType(int type);
 QList<int> allTypes();                      // 0..37, 1018, 2004

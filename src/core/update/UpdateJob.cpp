@@ -10,16 +10,9 @@
 
 #include <initializer_list>
 
-namespace {
+using VariantCatalogue::oneOf;
 
-bool oneOf(int t, std::initializer_list<int> list)
-{
-    for (int v : list) {
-        if (v == t)
-            return true;
-    }
-    return false;
-}
+namespace {
 
 QString yes(bool b)
 {
