@@ -24,8 +24,12 @@ static void printHelp(QTextStream &out, int type)
     QList<CliCommand *> commands = CliRegistry::all();
     std::sort(commands.begin(), commands.end(),
               [](CliCommand *a, CliCommand *b) { return a->name() < b->name(); });
-    for (CliCommand *c : commands)
-        out << "  " << c->usage().leftJustified(44) << " " << c->summary() << "\n";
+    for (CliCommand *c : commands) {
+        if (c->usage().size() <= 40)
+            out << "  " << c->usage().leftJustified(40) << " " << c->summary() << "\n";
+        else
+            out << "  " << c->usage() << "\n" << QString(43, QLatin1Char(' ')) << c->summary() << "\n";
+    }
     out << "\nExit codes: 0 success, 1 refused or failed (message on stderr), 2 bad usage.\n";
 }
 
