@@ -6,6 +6,7 @@
 #include <charconv>
 #include <cmath>
 #include <cstring>
+#include <memory>
 
 #include "core/mbus/MBusTables.h"
 
@@ -38,17 +39,20 @@ public:
 
     void clear()
     {
-        m_text.clear();
+        m_size = 0;
         m_fields.clear();
     }
-    int mark() const { return int(m_text.size()); }
+    int mark() const { return int(m_size); }
+    // Room for `n` more characters, counted as written.
     char16_t *grow(int n)
     {
-        const size_t at = m_text.size();
-        m_text.resize(at + size_t(n));
-        return m_text.data() + at;
+        if (m_size + size_t(n) + 1 > m_capacity)  // with room for a terminating zero
+            reserve(m_size + size_t(n) + 1);
+        char16_t *d = m_text.get() + m_size;
+        m_size += size_t(n);
+        return d;
     }
-    void put(char c) { m_text.push_back(char16_t(uchar(c))); }
+    void put(char c) { *grow(1) = char16_t(uchar(c)); }
     void put(const char *s, int n)
     {
         char16_t *d = grow(n);
@@ -56,7 +60,12 @@ public:
             d[i] = char16_t(uchar(s[i]));
     }
     // Through a view: QString::utf16() would copy a literal (and change a shared table entry).
-    void put(QStringView s) { m_text.insert(m_text.end(), s.utf16(), s.utf16() + s.size()); }
+    void put(QStringView s)
+    {
+        const int n = int(s.size());
+        if (n)
+            std::memcpy(grow(n), s.utf16(), size_t(n) * sizeof(char16_t));
+    }
     // Two decimal digits at least.
     void putTwoDigits(int v)
     {
@@ -74,8 +83,8 @@ public:
     // passed to publish). Returns the text's number for `same`.
     int finish(int record, Field field, int start)
     {
-        m_fields.push_back({record, field, start, int(m_text.size()) - start});
-        m_text.push_back(0);
+        m_fields.push_back({record, field, start, int(m_size) - start});
+        *grow(1) = 0;
         return int(m_fields.size()) - 1;
     }
     // Another field showing the text `text` (a number from finish).
@@ -92,8 +101,8 @@ public:
     {
         if (m_fields.empty())
             return;
-        auto [header, data] = QTypedArrayData<char16_t>::allocate(qsizetype(m_text.size()));
-        std::memcpy(data, m_text.data(), m_text.size() * sizeof(char16_t));
+        auto [header, data] = QTypedArrayData<char16_t>::allocate(qsizetype(m_size));
+        std::memcpy(data, m_text.get(), m_size * sizeof(char16_t));
         header->ref_.storeRelaxed(int(m_fields.size()));
         for (const Pending &p : m_fields)
             records(p.record).*p.field = QString(QStringPrivate(header, data + p.offset, p.length));
@@ -107,7 +116,19 @@ private:
         int offset;
         int length;
     };
-    std::vector<char16_t> m_text;
+    void reserve(size_t n)
+    {
+        const size_t capacity = std::max(n, 2 * m_capacity + 1024);
+        std::unique_ptr<char16_t[]> text(new char16_t[capacity]);
+        if (m_size)
+            std::memcpy(text.get(), m_text.get(), m_size * sizeof(char16_t));
+        m_text = std::move(text);
+        m_capacity = capacity;
+    }
+
+    std::unique_ptr<char16_t[]> m_text;
+    size_t m_size = 0;
+    size_t m_capacity = 0;
     std::vector<Pending> m_fields;
 };
 
