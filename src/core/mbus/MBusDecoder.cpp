@@ -323,20 +323,26 @@ const QString &errorText(MBusRecord::Error e)
     return texts[e];
 }
 
+// `to` (empty) shows `from`: the copy constructor and move are inline, the copy assignment is not.
+inline void share(QString &to, const QString &from)
+{
+    to = QString(from);
+}
+
 // The fields of the record; its computed texts go to `t` for record index `index`.
 void fillVariable(TVariable_MBus &r, TextBlock &t, int index, const uchar *d, const MBusRecord &rec,
                   const Context &context, int position)
 {
     r.dif = rec.dif;
     r.numdato = position;
-    r.datagiorno = context.datagiorno;
-    r.tempo = context.tempo;
+    share(r.datagiorno, context.datagiorno);
+    share(r.tempo, context.tempo);
     r.dimension = rec.dataField;
     r.function_fild = rec.function;
     r.storage_number = rec.storage;
     r.tarif = rec.tariff;
     r.device = rec.subunit;
-    r.FunctionFieldStr = MBusTables::functionText(rec.function);
+    share(r.FunctionFieldStr, MBusTables::functionText(rec.function));
     r.numdife = rec.numDife;
     r.numvife = rec.numVife;
     r.vifvalue = rec.vif;
@@ -372,9 +378,9 @@ void fillVariable(TVariable_MBus &r, TextBlock &t, int index, const uchar *d, co
     static const QString manufacturerData = QStringLiteral("Manufacturer Specific Data");
     static const QString selection = QStringLiteral("Selection for Readout");
     if (rec.error == MBusRecord::ManufacturerData) {
-        r.descdim = manufacturerData;
+        share(r.descdim, manufacturerData);
     } else if (rec.selection) {
-        r.descdim = selection;
+        share(r.descdim, selection);
     } else if (rec.lvar >= 0 && rec.lvar <= 0xBF) {
         static const char head[] = "Variable length: ASCII string with ";
         static const char tail[] = " characters";
@@ -384,12 +390,12 @@ void fillVariable(TVariable_MBus &r, TextBlock &t, int index, const uchar *d, co
         t.put(tail, int(sizeof tail) - 1);
         t.same(t.finish(index, &TVariable_MBus::descdim, at), index, &TVariable_MBus::DataFieldStr);
     } else if (rec.lvar > 0xBF) {
-        r.descdim = MBusTables::dimensionList().at(7);
+        share(r.descdim, MBusTables::dimensionList().at(7));
     } else if ((rec.dif & 0x0F) != 0x0F) {
-        r.descdim = MBusTables::dataFieldText(rec.dataField);
+        share(r.descdim, MBusTables::dataFieldText(rec.dataField));
     }
     if (!r.descdim.isNull())
-        r.DataFieldStr = r.descdim;
+        share(r.DataFieldStr, r.descdim);
 
     // Description: the table text and the texts of the combinable VIFEs; a time point has a text
     // of its own instead.
@@ -432,7 +438,7 @@ void fillVariable(TVariable_MBus &r, TextBlock &t, int index, const uchar *d, co
 
     if (rec.error) {
         r.errata = true;
-        r.sterror = errorText(rec.error);
+        share(r.sterror, errorText(rec.error));
         if (rec.error == MBusRecord::ManufacturerData && hexText >= 0)
             t.same(hexText, index, &TVariable_MBus::ValueStr);
     } else {
@@ -475,7 +481,7 @@ void fillVariable(TVariable_MBus &r, TextBlock &t, int index, const uchar *d, co
         }
     }
     if (description)
-        r.Desc_Type_Data = *description;
+        share(r.Desc_Type_Data, *description);
 }
 
 } // namespace
