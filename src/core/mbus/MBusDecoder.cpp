@@ -265,10 +265,11 @@ double pow10i(int e)
 // those are written from that integer directly, which gives the same digits (the value is within
 // 3e-16 of the decimal m * 10^e, far less than half a unit of the 15th digit, so rounding to 15
 // digits returns that decimal); any other value goes through std::to_chars.
-void putNumber(TextBlock &t, double value, int exponent, bool integerMantissa, const QLocale &locale)
+// `locale` is null for the C locale.
+void putNumber(TextBlock &t, double value, int exponent, bool integerMantissa, const QLocale *locale)
 {
-    if (locale.language() != QLocale::C) {
-        t.put(locale.toString(value, 'g', 15));
+    if (locale) {
+        t.put(locale->toString(value, 'g', 15));
         return;
     }
     char buffer[48];
@@ -329,9 +330,15 @@ inline void share(QString &to, const QString &from)
     to = QString(from);
 }
 
+// The locale of the value texts, null for the C locale.
+const QLocale *numberLocale(const Context &context)
+{
+    return context.locale.language() == QLocale::C ? nullptr : &context.locale;
+}
+
 // The fields of the record; its computed texts go to `t` for record index `index`.
 void fillVariable(TVariable_MBus &r, TextBlock &t, int index, const uchar *d, const MBusRecord &rec,
-                  const Context &context, int position)
+                  const Context &context, const QLocale *numberLocale, int position)
 {
     r.dif = rec.dif;
     r.numdato = position;
@@ -474,7 +481,7 @@ void fillVariable(TVariable_MBus &r, TextBlock &t, int index, const uchar *d, co
             r.scale = rec.exponent;
             r.value = rec.value;
             const int at = t.mark();
-            putNumber(t, rec.value, rec.exponent, rec.kind != MBusRecord::Real, context.locale);
+            putNumber(t, rec.value, rec.exponent, rec.kind != MBusRecord::Real, numberLocale);
             t.finish(index, &TVariable_MBus::ValueStr, at);
             break;
         }
@@ -727,7 +734,7 @@ TVariable_MBus toVariable(const uchar *d, const MBusRecord &rec, const Context &
     TVariable_MBus r;
     TextBlock &t = textBlock();
     t.clear();
-    fillVariable(r, t, 0, d, rec, context, position);
+    fillVariable(r, t, 0, d, rec, context, numberLocale(context), position);
     t.publish([&r](int) -> TVariable_MBus & { return r; });
     return r;
 }
@@ -741,9 +748,10 @@ bool decodeRecords(const uchar *d, int length, QList<TVariable_MBus> &out, const
     out.reserve(first + qsizetype(records.size()));
     TextBlock &t = textBlock();
     t.clear();
+    const QLocale *locale = numberLocale(context);
     int index = 0;
     for (const MBusRecord &rec : records) {
-        fillVariable(out.emplace_back(), t, index, d, rec, context, firstPosition + index);
+        fillVariable(out.emplace_back(), t, index, d, rec, context, locale, firstPosition + index);
         ++index;
     }
     t.publish([&out, first](int i) -> TVariable_MBus & { return out[first + i]; });
@@ -774,7 +782,15 @@ bool decodeTelegram(const QByteArray &frame, TSlave_MBus &slave, const Context &
 
 QString secondaryText(quint32 identification)
 {
-    return QString::number(identification, 16).toUpper().rightJustified(2, QLatin1Char('0'));
+    // Hexadecimal digits without leading zeros, at least two.
+    char16_t digits[8];
+    int n = 0;
+    for (int shift = 28; shift >= 0; shift -= 4) {
+        const int v = (identification >> shift) & 15;
+        if (v || n || shift < 8)
+            digits[n++] = char16_t(kHex[v]);
+    }
+    return QString(reinterpret_cast<const QChar *>(digits), n);
 }
 
 QJsonObject toJson(const TVariable_MBus &r)
