@@ -6,6 +6,7 @@
 #include <charconv>
 #include <cmath>
 #include <cstring>
+#include <memory>
 
 #include "core/mbus/MBusTables.h"
 
@@ -38,17 +39,20 @@ public:
 
     void clear()
     {
-        m_text.clear();
+        m_size = 0;
         m_fields.clear();
     }
-    int mark() const { return int(m_text.size()); }
+    int mark() const { return int(m_size); }
+    // Room for `n` more characters, counted as written.
     char16_t *grow(int n)
     {
-        const size_t at = m_text.size();
-        m_text.resize(at + size_t(n));
-        return m_text.data() + at;
+        if (m_size + size_t(n) + 1 > m_capacity)  // with room for a terminating zero
+            reserve(m_size + size_t(n) + 1);
+        char16_t *d = m_text.get() + m_size;
+        m_size += size_t(n);
+        return d;
     }
-    void put(char c) { m_text.push_back(char16_t(uchar(c))); }
+    void put(char c) { *grow(1) = char16_t(uchar(c)); }
     void put(const char *s, int n)
     {
         char16_t *d = grow(n);
@@ -56,7 +60,12 @@ public:
             d[i] = char16_t(uchar(s[i]));
     }
     // Through a view: QString::utf16() would copy a literal (and change a shared table entry).
-    void put(QStringView s) { m_text.insert(m_text.end(), s.utf16(), s.utf16() + s.size()); }
+    void put(QStringView s)
+    {
+        const int n = int(s.size());
+        if (n)
+            std::memcpy(grow(n), s.utf16(), size_t(n) * sizeof(char16_t));
+    }
     // Two decimal digits at least.
     void putTwoDigits(int v)
     {
@@ -74,8 +83,8 @@ public:
     // passed to publish). Returns the text's number for `same`.
     int finish(int record, Field field, int start)
     {
-        m_fields.push_back({record, field, start, int(m_text.size()) - start});
-        m_text.push_back(0);
+        m_fields.push_back({record, field, start, int(m_size) - start});
+        *grow(1) = 0;
         return int(m_fields.size()) - 1;
     }
     // Another field showing the text `text` (a number from finish).
@@ -92,8 +101,8 @@ public:
     {
         if (m_fields.empty())
             return;
-        auto [header, data] = QTypedArrayData<char16_t>::allocate(qsizetype(m_text.size()));
-        std::memcpy(data, m_text.data(), m_text.size() * sizeof(char16_t));
+        auto [header, data] = QTypedArrayData<char16_t>::allocate(qsizetype(m_size));
+        std::memcpy(data, m_text.get(), m_size * sizeof(char16_t));
         header->ref_.storeRelaxed(int(m_fields.size()));
         for (const Pending &p : m_fields)
             records(p.record).*p.field = QString(QStringPrivate(header, data + p.offset, p.length));
@@ -107,7 +116,19 @@ private:
         int offset;
         int length;
     };
-    std::vector<char16_t> m_text;
+    void reserve(size_t n)
+    {
+        const size_t capacity = std::max(n, 2 * m_capacity + 1024);
+        std::unique_ptr<char16_t[]> text(new char16_t[capacity]);
+        if (m_size)
+            std::memcpy(text.get(), m_text.get(), m_size * sizeof(char16_t));
+        m_text = std::move(text);
+        m_capacity = capacity;
+    }
+
+    std::unique_ptr<char16_t[]> m_text;
+    size_t m_size = 0;
+    size_t m_capacity = 0;
     std::vector<Pending> m_fields;
 };
 
@@ -244,10 +265,11 @@ double pow10i(int e)
 // those are written from that integer directly, which gives the same digits (the value is within
 // 3e-16 of the decimal m * 10^e, far less than half a unit of the 15th digit, so rounding to 15
 // digits returns that decimal); any other value goes through std::to_chars.
-void putNumber(TextBlock &t, double value, int exponent, bool integerMantissa, const QLocale &locale)
+// `locale` is null for the C locale.
+void putNumber(TextBlock &t, double value, int exponent, bool integerMantissa, const QLocale *locale)
 {
-    if (locale.language() != QLocale::C) {
-        t.put(locale.toString(value, 'g', 15));
+    if (locale) {
+        t.put(locale->toString(value, 'g', 15));
         return;
     }
     char buffer[48];
@@ -302,20 +324,32 @@ const QString &errorText(MBusRecord::Error e)
     return texts[e];
 }
 
+// `to` (empty) shows `from`: the copy constructor and move are inline, the copy assignment is not.
+inline void share(QString &to, const QString &from)
+{
+    to = QString(from);
+}
+
+// The locale of the value texts, null for the C locale.
+const QLocale *numberLocale(const Context &context)
+{
+    return context.locale.language() == QLocale::C ? nullptr : &context.locale;
+}
+
 // The fields of the record; its computed texts go to `t` for record index `index`.
 void fillVariable(TVariable_MBus &r, TextBlock &t, int index, const uchar *d, const MBusRecord &rec,
-                  const Context &context, int position)
+                  const Context &context, const QLocale *numberLocale, int position)
 {
     r.dif = rec.dif;
     r.numdato = position;
-    r.datagiorno = context.datagiorno;
-    r.tempo = context.tempo;
+    share(r.datagiorno, context.datagiorno);
+    share(r.tempo, context.tempo);
     r.dimension = rec.dataField;
     r.function_fild = rec.function;
     r.storage_number = rec.storage;
     r.tarif = rec.tariff;
     r.device = rec.subunit;
-    r.FunctionFieldStr = MBusTables::functionText(rec.function);
+    share(r.FunctionFieldStr, MBusTables::functionText(rec.function));
     r.numdife = rec.numDife;
     r.numvife = rec.numVife;
     r.vifvalue = rec.vif;
@@ -351,9 +385,9 @@ void fillVariable(TVariable_MBus &r, TextBlock &t, int index, const uchar *d, co
     static const QString manufacturerData = QStringLiteral("Manufacturer Specific Data");
     static const QString selection = QStringLiteral("Selection for Readout");
     if (rec.error == MBusRecord::ManufacturerData) {
-        r.descdim = manufacturerData;
+        share(r.descdim, manufacturerData);
     } else if (rec.selection) {
-        r.descdim = selection;
+        share(r.descdim, selection);
     } else if (rec.lvar >= 0 && rec.lvar <= 0xBF) {
         static const char head[] = "Variable length: ASCII string with ";
         static const char tail[] = " characters";
@@ -363,12 +397,12 @@ void fillVariable(TVariable_MBus &r, TextBlock &t, int index, const uchar *d, co
         t.put(tail, int(sizeof tail) - 1);
         t.same(t.finish(index, &TVariable_MBus::descdim, at), index, &TVariable_MBus::DataFieldStr);
     } else if (rec.lvar > 0xBF) {
-        r.descdim = MBusTables::dimensionList().at(7);
+        share(r.descdim, MBusTables::dimensionList().at(7));
     } else if ((rec.dif & 0x0F) != 0x0F) {
-        r.descdim = MBusTables::dataFieldText(rec.dataField);
+        share(r.descdim, MBusTables::dataFieldText(rec.dataField));
     }
     if (!r.descdim.isNull())
-        r.DataFieldStr = r.descdim;
+        share(r.DataFieldStr, r.descdim);
 
     // Description: the table text and the texts of the combinable VIFEs; a time point has a text
     // of its own instead.
@@ -411,7 +445,7 @@ void fillVariable(TVariable_MBus &r, TextBlock &t, int index, const uchar *d, co
 
     if (rec.error) {
         r.errata = true;
-        r.sterror = errorText(rec.error);
+        share(r.sterror, errorText(rec.error));
         if (rec.error == MBusRecord::ManufacturerData && hexText >= 0)
             t.same(hexText, index, &TVariable_MBus::ValueStr);
     } else {
@@ -447,14 +481,14 @@ void fillVariable(TVariable_MBus &r, TextBlock &t, int index, const uchar *d, co
             r.scale = rec.exponent;
             r.value = rec.value;
             const int at = t.mark();
-            putNumber(t, rec.value, rec.exponent, rec.kind != MBusRecord::Real, context.locale);
+            putNumber(t, rec.value, rec.exponent, rec.kind != MBusRecord::Real, numberLocale);
             t.finish(index, &TVariable_MBus::ValueStr, at);
             break;
         }
         }
     }
     if (description)
-        r.Desc_Type_Data = *description;
+        share(r.Desc_Type_Data, *description);
 }
 
 } // namespace
@@ -700,7 +734,7 @@ TVariable_MBus toVariable(const uchar *d, const MBusRecord &rec, const Context &
     TVariable_MBus r;
     TextBlock &t = textBlock();
     t.clear();
-    fillVariable(r, t, 0, d, rec, context, position);
+    fillVariable(r, t, 0, d, rec, context, numberLocale(context), position);
     t.publish([&r](int) -> TVariable_MBus & { return r; });
     return r;
 }
@@ -714,9 +748,10 @@ bool decodeRecords(const uchar *d, int length, QList<TVariable_MBus> &out, const
     out.reserve(first + qsizetype(records.size()));
     TextBlock &t = textBlock();
     t.clear();
+    const QLocale *locale = numberLocale(context);
     int index = 0;
     for (const MBusRecord &rec : records) {
-        fillVariable(out.emplace_back(), t, index, d, rec, context, firstPosition + index);
+        fillVariable(out.emplace_back(), t, index, d, rec, context, locale, firstPosition + index);
         ++index;
     }
     t.publish([&out, first](int i) -> TVariable_MBus & { return out[first + i]; });
@@ -747,7 +782,15 @@ bool decodeTelegram(const QByteArray &frame, TSlave_MBus &slave, const Context &
 
 QString secondaryText(quint32 identification)
 {
-    return QString::number(identification, 16).toUpper().rightJustified(2, QLatin1Char('0'));
+    // Hexadecimal digits without leading zeros, at least two.
+    char16_t digits[8];
+    int n = 0;
+    for (int shift = 28; shift >= 0; shift -= 4) {
+        const int v = (identification >> shift) & 15;
+        if (v || n || shift < 8)
+            digits[n++] = char16_t(kHex[v]);
+    }
+    return QString(reinterpret_cast<const QChar *>(digits), n);
 }
 
 QJsonObject toJson(const TVariable_MBus &r)

@@ -401,6 +401,45 @@ private slots:
         QCOMPARE(r.at(0).Type_Data_Vife, vifeIndex);
     }
 
+    // The texts of one decoding live in one shared block: each must read as its own string,
+    // end with a terminating zero, survive the meter, and change without touching the others.
+    void textsStandAlone()
+    {
+        const QByteArray frame = longFrame(hex("0C 13 78 56 34 12  84 10 13 01 02 03 04  0D FD 11 03 43 42 41"));
+        QString kept, keptVife;
+        {
+            TSlave_MBus m;
+            QVERIFY(MBusDecoder::decodeTelegram(frame, m, MBusDecoder::Context()));
+            QCOMPARE(m.List_Var.size(), 3);
+            for (const TVariable_MBus &r : m.List_Var)
+                for (const QString *s : {&r.VIFE, &r.DIFE, &r.totdati, &r.VIF_ASCII, &r.descdim, &r.Desc_Type_Data,
+                                         &r.ValueStr, &r.DataFieldStr})
+                    QCOMPARE(s->utf16()[s->size()], ushort(0));
+            QCOMPARE(m.List_Var.at(1).DIFE, QStringLiteral("$10"));
+            QCOMPARE(m.List_Var.at(1).totdati, QStringLiteral("01020304"));
+            QCOMPARE(m.List_Var.at(2).ValueStr, QStringLiteral("ABC"));
+
+            // Changed in place: the neighbours in the block stay as they were.
+            m.List_Var[0].ValueStr.append(QStringLiteral(" m3"));
+            m.List_Var[0].totdati[0] = QLatin1Char('X');
+            QCOMPARE(m.List_Var.at(0).ValueStr, QStringLiteral("12345.678 m3"));
+            QCOMPARE(m.List_Var.at(0).totdati, QStringLiteral("X8563412"));
+            QCOMPARE(m.List_Var.at(1).DIFE, QStringLiteral("$10"));
+            QCOMPARE(m.List_Var.at(1).ValueStr, QStringLiteral("67305.985"));
+            QCOMPARE(m.List_Var.at(1).totdati, QStringLiteral("01020304"));
+
+            kept = m.List_Var.at(1).ValueStr;
+            keptVife = m.List_Var.at(2).VIFE;
+        }
+        // The meter is gone; the kept texts still read, and growing one leaves the other alone.
+        QCOMPARE(kept, QStringLiteral("67305.985"));
+        kept.append(QStringLiteral(" and a longer tail than the block had room for"));
+        QCOMPARE(keptVife, QStringLiteral("$11"));
+        keptVife.append(QLatin1Char('!'));
+        QCOMPARE(keptVife, QStringLiteral("$11!"));
+        QCOMPARE(kept, QStringLiteral("67305.985 and a longer tail than the block had room for"));
+    }
+
     void valueTextFollowsLocale()
     {
         const auto r = records(hex("0C 13 78 56 34 12"), nullptr, QLocale(QLocale::German, QLocale::Germany));
