@@ -7,7 +7,7 @@ set -euo pipefail
 # Every Debian package the build, the tests and the tools need.
 PACKAGES=(
   cmake ninja-build g++ pkg-config
-  qt6-base-dev qt6-base-dev-tools libqt6serialport6-dev qt6-serialport-dev
+  qt6-base-dev qt6-base-dev-tools qt6-serialport-dev
   libgl-dev
   libxml2-utils
   iproute2
