@@ -71,12 +71,12 @@ namespace {
 
 // Runners whose updater was still running when their launcher went away. The updater is
 // never killed (cut off in the middle of a transfer it can leave the converter without
-// firmware), not even when the program ends, so its runner is never destroyed; the list
-// keeps it reachable.
+// firmware), not even when the program ends, so its runner is never destroyed. The list is
+// never destroyed either (no exit-time destructor), so it keeps them reachable to the end.
 QList<ProgramRunner *> &orphans()
 {
-    static QList<ProgramRunner *> list;
-    return list;
+    static QList<ProgramRunner *> *list = new QList<ProgramRunner *>;
+    return *list;
 }
 
 } // namespace

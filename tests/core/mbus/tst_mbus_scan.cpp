@@ -3,6 +3,8 @@
 #include <QSignalSpy>
 #include <QTest>
 
+#include <optional>
+
 #include "core/mbus/MBusFrames.h"
 #include "core/mbus/MBusSimBus.h"
 #include "core/mbus/TMBusScanDecode.h"
@@ -28,6 +30,17 @@ public:
         : m_bus(bus), m_gateway(bus), m_ethernet(ethernet), m_clock(clock), m_log(log)
     {
     }
+    // The engine drops its transport when a scan ends; the gateway's last state stays
+    // readable through `closedGateway`, and `self` is cleared.
+    ~SimTransport() override
+    {
+        if (closedGateway)
+            *closedGateway = m_gateway;
+        if (self)
+            *self = nullptr;
+    }
+    std::optional<MBusSimGateway> *closedGateway = nullptr;
+    SimTransport **self = nullptr;
     bool open(QString *) override { return true; }
     void close() override {}
     bool send(const QByteArray &frame) override
@@ -74,6 +87,7 @@ struct Rig {
     QList<Sent> sent;
     QList<Report> reports;
     SimTransport *transport = nullptr;
+    std::optional<MBusSimGateway> closedGateway;
     bool silentGateway = false;
     std::unique_ptr<TMBusScanDecode> engine;
 
@@ -83,6 +97,8 @@ struct Rig {
             clock, [this](TMBusScanDecode::TSelectHardware hw, const QString &, int, int) {
                 auto t = std::make_unique<SimTransport>(&bus, hw == TMBusScanDecode::shEthernet, clock.get(), &sent);
                 t->silent = silentGateway;
+                t->closedGateway = &closedGateway;
+                t->self = &transport;
                 transport = t.get();
                 return std::unique_ptr<MBusTransport>(std::move(t));
             });
@@ -99,6 +115,9 @@ struct Rig {
         for (int i = 0; i < maxPasses && engine->inScan(); ++i)
             engine->runPass();
     }
+    // The simulated gateway: the live one, or its state when the engine dropped it.
+    const MBusSimGateway &gateway() const { return transport ? transport->m_gateway : *closedGateway; }
+    bool analyzerMode() const { return gateway().analyzerMode(); }
     QList<QByteArray> busFrames() const  // what went onto the M-Bus (no gateway texts)
     {
         QList<QByteArray> list;
@@ -222,9 +241,9 @@ private slots:
         QCOMPARE(rig.sent.first().frame, MBusFrames::enableAnalyzer());
         QCOMPARE(rig.sent.at(1).frame, MBusFrames::serialSetting(2400, 1));
         QCOMPARE(rig.sent.last().frame, MBusFrames::disableAnalyzer());
-        QVERIFY(!rig.transport->m_gateway.analyzerMode());
-        QCOMPARE(rig.transport->m_gateway.baud(), quint32(2400));
-        QCOMPARE(rig.transport->m_gateway.parityCode(), 2);
+        QVERIFY(!rig.analyzerMode());
+        QCOMPARE(rig.gateway().baud(), quint32(2400));
+        QCOMPARE(rig.gateway().parityCode(), 2);
 
         const QList<QByteArray> bus = rig.busFrames();
         QCOMPARE(bus.size(), 1 + 251);
@@ -447,11 +466,11 @@ private slots:
         QVERIFY(rig.start(TMBusScanDecode::saPrimaryAddress));
         for (int i = 0; i < 200; ++i)
             rig.engine->runPass();
-        QVERIFY(rig.transport->m_gateway.analyzerMode());
+        QVERIFY(rig.analyzerMode());
         rig.engine->Abort_Scan();
         rig.run(500);
         QVERIFY(!rig.engine->inScan());
-        QVERIFY(!rig.transport->m_gateway.analyzerMode());
+        QVERIFY(!rig.analyzerMode());
         QCOMPARE(rig.sent.last().frame, MBusFrames::disableAnalyzer());
         QCOMPARE(rig.reports.last().kind, int(TMBusScanDecode::ReportEnd));
         QVERIFY(rig.reports.size() < 50);
