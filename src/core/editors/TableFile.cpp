@@ -115,11 +115,7 @@ ReadResult read(const QString &path, const QList<Section> &sections)
 
 ReadResult fromXml(const QByteArray &bytes, const QList<Section> &sections)
 {
-    TableXml::File file;
-    file.shape = TableXml::read(bytes);
-    file.status = file.shape.ok ? Status::Ok : Status::Unreadable;
-    file.error = file.shape.error;
-    return rows(std::move(file), sections);
+    return rows(TableXml::readDocument(bytes), sections);
 }
 
 QByteArray toXml(const QString &rootName, const QList<Section> &sections, const QList<Rows> &rows,

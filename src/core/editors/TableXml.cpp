@@ -362,13 +362,15 @@ File readFile(const QString &path)
     }
     // The tables are read whole on every compile and every load of an editor, and a full set
     // of them is a few hundred kilobytes, so no document tree is built.
-    result.shape = read(file.readAll());
-    if (result.shape.ok) {
-        result.status = Status::Ok;
-    } else {
-        result.status = Status::Unreadable;
-        result.error = result.shape.error;
-    }
+    return readDocument(file.readAll());
+}
+
+File readDocument(const QByteArray &bytes)
+{
+    File result;
+    result.shape = read(bytes);
+    result.status = result.shape.ok ? Status::Ok : Status::Unreadable;
+    result.error = result.shape.error;
     return result;
 }
 

@@ -62,6 +62,8 @@ struct File {
 // The file at `path`, looked up without regard to the case of its name; read whole, so a
 // document that is not well formed anywhere is refused as a whole.
 File readFile(const QString &path);
+// A document already in memory: Ok or Unreadable.
+File readDocument(const QByteArray &bytes);
 
 // The full parse (QXmlStreamReader): any well-formed document, with its error otherwise.
 TableXmlShape parse(const QByteArray &bytes);
