@@ -1,9 +1,6 @@
 #include "core/compiler/CompileTable.h"
 
-#include <QFile>
-
 #include "core/shell/IntegerRule.h"
-#include "core/shell/ProjectXml.h"
 
 CompileTable::Row::Row(std::shared_ptr<const TableXmlShape> shape, const TableXmlRecord &record, const QString &where,
                        int number)
@@ -103,25 +100,11 @@ CompileTable CompileTable::read(const QString &projectFolder, const QString &fil
 {
     CompileTable t;
     t.m_fileName = fileName;
-    const QString actual = ProjectXml::existingPath(projectFolder + QLatin1Char('/') + fileName);
-    if (actual.isEmpty())
-        return t;
-    QFile file(actual);
-    if (!file.open(QIODevice::ReadOnly)) {
-        t.m_status = Status::Unreadable;
-        t.m_error = file.errorString();
-        return t;
-    }
-    // The tables are read whole on every compile and a full set of them is a few hundred
-    // kilobytes, so no document tree is built.
-    auto shape = std::make_shared<TableXmlShape>(TableXml::read(file.readAll()));
-    if (shape->ok) {
-        t.m_status = Status::Ok;
-        t.m_shape = std::move(shape);
-    } else {
-        t.m_status = Status::Unreadable;
-        t.m_error = shape->error;
-    }
+    TableXml::File file = TableXml::readFile(projectFolder + QLatin1Char('/') + fileName);
+    t.m_status = file.status;
+    t.m_error = std::move(file.error);
+    if (file.status == TableXml::Status::Ok)
+        t.m_shape = std::make_shared<const TableXmlShape>(std::move(file.shape));
     return t;
 }
 

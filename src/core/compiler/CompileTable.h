@@ -5,9 +5,10 @@
 #include <memory>
 #include <optional>
 
-#include "core/compiler/TableXml.h"
+#include "core/editors/TableXml.h"
 
-// How the compiler reads a table file: the file is opened only if it exists; the section
+// How the compiler reads a table file (through TableXml, the reader the editors share, with
+// the compile's own rules on top): the file is opened only if it exists; the section
 // element is found by name under the root and each of its child elements is one record, in
 // document order; attributes are read by name. A yes/no attribute is yes only when it is
 // exactly "Y". A missing file is an empty table.
@@ -45,8 +46,8 @@ public:
     // `fileName` is the project file's name; the file is looked up in `projectFolder`.
     static CompileTable read(const QString &projectFolder, const QString &fileName);
 
-    bool exists() const { return m_status != Status::Missing; }
-    bool unreadable() const { return m_status == Status::Unreadable; }
+    bool exists() const { return m_status != TableXml::Status::Missing; }
+    bool unreadable() const { return m_status == TableXml::Status::Unreadable; }
     // "The file X cannot be read: why" for an existing file that does not parse.
     QString error() const;
 
@@ -56,9 +57,7 @@ public:
     QList<Row> rootRows() const;
 
 private:
-    enum class Status { Missing, Unreadable, Ok };
-
-    Status m_status = Status::Missing;
+    TableXml::Status m_status = TableXml::Status::Missing;
     QString m_fileName;
     QString m_error;
     std::shared_ptr<const TableXmlShape> m_shape;

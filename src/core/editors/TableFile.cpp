@@ -3,8 +3,7 @@
 #include "core/shell/AtomicFile.h"
 #include "core/shell/ProjectXml.h"
 
-#include <QFile>
-#include <QXmlStreamReader>
+#include <QXmlStreamWriter>
 
 namespace TableFile {
 
@@ -23,16 +22,28 @@ bool badChar(const QString &text, int i)
     return false;
 }
 
-Row readRow(const QXmlStreamAttributes &attributes, const Section &section, int sectionIndex, int rowIndex,
-            ReadResult &result)
+// The names of a section's attributes as the shape holds them (UTF-8), looked up once per read.
+QList<QByteArray> names(const Section &section)
+{
+    QList<QByteArray> out;
+    out.reserve(section.attributes.size());
+    for (const Attribute &a : section.attributes)
+        out.append(a.name.toUtf8());
+    return out;
+}
+
+Row readRow(const TableXmlShape &shape, const TableXmlRecord &record, const Section &section,
+            const QList<QByteArray> &names, int sectionIndex, int rowIndex, ReadResult &result)
 {
     Row row;
     row.reserve(section.attributes.size());
-    for (const Attribute &a : section.attributes) {
-        if (attributes.hasAttribute(a.name)) {
-            row.append(attributes.value(a.name).toString());
+    for (int i = 0; i < section.attributes.size(); ++i) {
+        // The editors write the attributes in the section's order, so the i-th is tried first.
+        if (const TableXmlAttribute *found = shape.find(record, names.at(i), i)) {
+            row.append(shape.string(*found));
             continue;
         }
+        const Attribute &a = section.attributes.at(i);
         switch (a.missing) {
         case Missing::Required:
             if (result.incompleteRow < 0) {
@@ -53,69 +64,45 @@ Row readRow(const QXmlStreamAttributes &attributes, const Section &section, int 
     return row;
 }
 
-// A streaming read: the table files are the largest project files, and a document tree of
-// them costs several times the reading itself. The whole file is read, so a document that is
-// not well formed anywhere is refused as a whole.
-ReadResult parse(const QByteArray &bytes, const QList<Section> &sections)
+// The rows of every section from the elements under the root: a section with no element
+// takes every child of the root, a named one the children of the first element of its name.
+ReadResult rows(TableXml::File file, const QList<Section> &sections)
 {
     ReadResult result;
+    result.status = file.status;
+    if (file.status != Status::Ok) {
+        result.error = file.error;
+        return result;
+    }
+    const TableXmlShape &shape = file.shape;
     result.sections = QList<Rows>(sections.size());
+    QList<QList<QByteArray>> attributeNames;
+    attributeNames.reserve(sections.size());
     int rowsUnderRoot = -1;
     for (int s = 0; s < sections.size(); ++s) {
+        attributeNames.append(names(sections.at(s)));
         if (sections.at(s).element.isEmpty())
             rowsUnderRoot = s;
     }
     QList<bool> found(sections.size(), false);
-    QXmlStreamReader xml(bytes);
-    int depth = 0;
-    int current = -1;     // the section whose element is open
-    bool root = false;
-    while (!xml.atEnd()) {
-        switch (xml.readNext()) {
-        case QXmlStreamReader::StartElement:
-            ++depth;
-            if (depth == 1) {
-                root = true;
-            } else if (depth == 2) {
-                if (rowsUnderRoot >= 0) {
-                    Rows &rows = result.sections[rowsUnderRoot];
-                    rows.append(readRow(xml.attributes(), sections.at(rowsUnderRoot), rowsUnderRoot, int(rows.size()),
-                                        result));
-                }
-                current = -1;
-                // The first element of a section's name is the section, as a look-up by name finds it.
-                for (int s = 0; s < sections.size(); ++s) {
-                    if (!found.at(s) && !sections.at(s).element.isEmpty() && xml.name() == sections.at(s).element) {
-                        found[s] = true;
-                        current = s;
-                        break;
-                    }
-                }
-            } else if (depth == 3 && current >= 0) {
-                Rows &rows = result.sections[current];
-                rows.append(readRow(xml.attributes(), sections.at(current), current, int(rows.size()), result));
-            }
-            break;
-        case QXmlStreamReader::EndElement:
-            if (depth == 2)
-                current = -1;
-            --depth;
-            break;
-        default:
+    for (const TableXmlElement &element : shape.elements) {
+        if (rowsUnderRoot >= 0) {
+            Rows &rows = result.sections[rowsUnderRoot];
+            rows.append(readRow(shape, element.attributes, sections.at(rowsUnderRoot), attributeNames.at(rowsUnderRoot),
+                                rowsUnderRoot, int(rows.size()), result));
+        }
+        // The first element of a section's name is the section, as a look-up by name finds it.
+        for (int s = 0; s < sections.size(); ++s) {
+            if (found.at(s) || sections.at(s).element.isEmpty() || element.name != sections.at(s).element)
+                continue;
+            found[s] = true;
+            Rows &rows = result.sections[s];
+            rows.reserve(element.children.size());
+            for (const TableXmlRecord &child : element.children)
+                rows.append(readRow(shape, child, sections.at(s), attributeNames.at(s), s, int(rows.size()), result));
             break;
         }
     }
-    if (xml.hasError() || !root) {
-        ReadResult bad;
-        bad.status = Status::Unreadable;
-        bad.error = xml.hasError() ? QStringLiteral("line %1, column %2: %3")
-                                         .arg(xml.lineNumber())
-                                         .arg(xml.columnNumber())
-                                         .arg(xml.errorString())
-                                   : QStringLiteral("the document has no root element");
-        return bad;
-    }
-    result.status = Status::Ok;
     return result;
 }
 
@@ -123,22 +110,12 @@ ReadResult parse(const QByteArray &bytes, const QList<Section> &sections)
 
 ReadResult read(const QString &path, const QList<Section> &sections)
 {
-    const QString actual = ProjectXml::existingPath(path);
-    if (actual.isEmpty())
-        return {};
-    QFile file(actual);
-    if (!file.open(QIODevice::ReadOnly)) {
-        ReadResult result;
-        result.status = Status::Unreadable;
-        result.error = file.errorString();
-        return result;
-    }
-    return parse(file.readAll(), sections);
+    return rows(TableXml::readFile(path), sections);
 }
 
 ReadResult fromXml(const QByteArray &bytes, const QList<Section> &sections)
 {
-    return parse(bytes, sections);
+    return rows(TableXml::readDocument(bytes), sections);
 }
 
 QByteArray toXml(const QString &rootName, const QList<Section> &sections, const QList<Rows> &rows,

@@ -4,10 +4,13 @@
 #include <QString>
 #include <QStringList>
 
+#include "core/editors/TableXml.h"
+
 // The project files of the table editors all share one shape: a root element, one or more
 // section elements (or the root itself), and one "row" element per table row whose
 // attributes hold the cell texts as typed. This is the one reader and writer of that shape;
-// each file model only names its root, sections and attributes.
+// each file model only names its root, sections and attributes. The document is read by
+// TableXml, the one low-level reader of table files, which the compile shares.
 namespace TableFile {
 
 // How an attribute that a "row" lacks is loaded.
@@ -30,7 +33,7 @@ struct Section {
 using Row = QStringList;        // cell texts in attribute order
 using Rows = QList<Row>;
 
-enum class Status { Missing, Unreadable, Ok };
+using Status = TableXml::Status;
 
 struct ReadResult {
     Status status = Status::Missing;

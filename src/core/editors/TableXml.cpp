@@ -1,19 +1,46 @@
-#include "core/compiler/TableXml.h"
+#include "core/editors/TableXml.h"
 
+#include <QFile>
 #include <QXmlStreamReader>
 #include <cstring>
 #include <string_view>
 
+#include "core/shell/ProjectXml.h"
+
 const TableXmlAttribute *TableXmlShape::find(const TableXmlRecord &record, QLatin1StringView attribute) const
+{
+    return find(record, QByteArrayView(attribute.data(), attribute.size()));
+}
+
+const TableXmlAttribute *TableXmlShape::find(const TableXmlRecord &record, QByteArrayView attribute,
+                                             qsizetype hint) const
 {
     const qsizetype n = attribute.size();
     const char *base = text.constData();
+    auto matches = [&](const TableXmlAttribute &a) {
+        return a.nameLength == n && std::memcmp(base + a.nameAt, attribute.data(), size_t(n)) == 0;
+    };
+    // A well-formed element has no two attributes of one name, so the hint cannot hide an
+    // earlier match.
+    if (hint >= 0 && hint < record.count && matches(pool.at(record.first + hint)))
+        return &pool.at(record.first + hint);
     for (qsizetype i = record.first; i < record.first + record.count; ++i) {
-        const TableXmlAttribute &a = pool.at(i);
-        if (a.nameLength == n && std::memcmp(base + a.nameAt, attribute.data(), size_t(n)) == 0)
-            return &a;
+        if (matches(pool.at(i)))
+            return &pool.at(i);
     }
     return nullptr;
+}
+
+QString TableXmlShape::string(const TableXmlAttribute &a) const
+{
+    if (!verbatim.isEmpty()) {
+        const qsizetype index = &a - pool.constData();
+        for (const auto &[at, value] : verbatim) {
+            if (at == index)
+                return value;
+        }
+    }
+    return QString::fromUtf8(value(a));
 }
 
 namespace TableXml {
@@ -27,6 +54,9 @@ TableXmlRecord keep(TableXmlShape &shape, const QXmlStreamAttributes &attributes
         TableXmlAttribute span;
         const QByteArray name = a.qualifiedName().toUtf8();
         const QByteArray value = a.value().toUtf8();
+        // UTF-8 turns a lone surrogate into '?', and reading UTF-8 back drops a leading U+FEFF.
+        if (!a.value().isValidUtf16() || a.value().startsWith(QChar(0xFEFF)))
+            shape.verbatim.append({shape.pool.size(), a.value().toString()});
         span.nameAt = qint32(shape.text.size());
         span.nameLength = qint32(name.size());
         shape.text += name;
@@ -72,6 +102,7 @@ TableXmlShape parse(const QByteArray &bytes)
         shape.elements.clear();
         shape.pool.clear();
         shape.text.clear();
+        shape.verbatim.clear();
     } else if (!rootSeen) {
         shape.error = QStringLiteral("the document has no root element");
     } else {
@@ -313,8 +344,34 @@ std::optional<TableXmlShape> quickScan(const QByteArray &bytes)
 TableXmlShape read(const QByteArray &bytes)
 {
     if (auto shape = quickScan(bytes))
-        return *shape;
+        return std::move(*shape);
     return parse(bytes);
+}
+
+File readFile(const QString &path)
+{
+    File result;
+    const QString actual = ProjectXml::existingPath(path);
+    if (actual.isEmpty())
+        return result;
+    QFile file(actual);
+    if (!file.open(QIODevice::ReadOnly)) {
+        result.status = Status::Unreadable;
+        result.error = file.errorString();
+        return result;
+    }
+    // The tables are read whole on every compile and every load of an editor, and a full set
+    // of them is a few hundred kilobytes, so no document tree is built.
+    return readDocument(file.readAll());
+}
+
+File readDocument(const QByteArray &bytes)
+{
+    File result;
+    result.shape = read(bytes);
+    result.status = result.shape.ok ? Status::Ok : Status::Unreadable;
+    result.error = result.shape.error;
+    return result;
 }
 
 } // namespace TableXml
