@@ -10,6 +10,7 @@
 
 #include "core/mbus/MBusFrames.h"
 #include "core/mbus/MBusSimBus.h"
+#include "support/MbusSimulator.h"
 #include "support/TestSupport.h"
 
 namespace {
@@ -19,60 +20,6 @@ QByteArray hex(const char *t)
     return QByteArray::fromHex(QByteArray(t).replace(' ', ""));
 }
 
-// The simulator on a loopback address of its own.
-class Simulator {
-public:
-    ~Simulator()
-    {
-        if (process.state() != QProcess::NotRunning) {
-            process.kill();
-            process.waitForFinished(5000);
-        }
-    }
-    bool start(const QList<MBusSimBus::Meter> &meters, const QStringList &extra = {})
-    {
-        QStringList args;
-        for (int i = 0; i < meters.size(); ++i) {
-            QByteArray text;
-            for (const QByteArray &t : meters.at(i).telegrams)
-                text += t.toHex(' ') + '\n';
-            const QString path = dir.filePath(QStringLiteral("meter%1.hex").arg(i));
-            if (!TestSupport::writeFile(path, text))
-                return false;
-            args << "--meter" << path;
-        }
-        auto *rng = QRandomGenerator::global();
-        address = QStringLiteral("127.%1.%2.%3").arg(rng->bounded(1, 255)).arg(rng->bounded(0, 255)).arg(rng->bounded(2, 255));
-        args << "--bind" << address << "--pty" << extra;
-        process.start(TestSupport::binDir() + QStringLiteral("/tools/cormander-sim/cormander-sim"), args);
-        if (!process.waitForStarted(10000))
-            return false;
-        while (!output.contains("READY\n")) {
-            if (!process.waitForReadyRead(10000))
-                return false;
-            output += process.readAllStandardOutput();
-        }
-        const int p = int(output.indexOf("PTY "));
-        pty = QString::fromLocal8Bit(output.mid(p + 4, output.indexOf('\n', p) - p - 4));
-        return true;
-    }
-    QList<QByteArray> received()
-    {
-        process.waitForReadyRead(200);
-        output += process.readAllStandardOutput();
-        QList<QByteArray> list;
-        for (const QByteArray &line : output.split('\n'))
-            if (line.startsWith("RX "))
-                list.append(QByteArray::fromHex(line.mid(3)));
-        return list;
-    }
-
-    QTemporaryDir dir;
-    QProcess process;
-    QByteArray output;
-    QString address;
-    QString pty;
-};
 
 struct Cli {
     QProcess process;
@@ -109,10 +56,10 @@ class TestCliMbusScan : public QObject {
 private slots:
     void secondaryText()
     {
-        Simulator sim;
+        MbusSimulator sim;
         QVERIFY(sim.start(twoMeters()));
         Cli cli;
-        cli.start({"--udp", sim.address, "--secondary"}, 20);
+        cli.start({"--udp", sim.address(), "--secondary"}, 20);
         QVERIFY(cli.finish(120000));
         const QByteArray out = cli.process.readAllStandardOutput();
         QCOMPARE(cli.process.exitCode(), 0);
@@ -123,11 +70,11 @@ private slots:
 
     void primaryJsonOverPty()
     {
-        Simulator sim;
+        MbusSimulator sim;
         QVERIFY(sim.start({MBusSimBus::makeMeter(1, 0x11111111, {hex("0C 13 78 56 34 12")}),
                            MBusSimBus::makeMeter(5, 0x12345678, {hex("04 06 10 00 00 00")})}));
         Cli cli;
-        cli.start({"--serial", sim.pty, "--json", "--baud", "9600", "--parity", "none"}, 40);
+        cli.start({"--serial", sim.pty(), "--json", "--baud", "9600", "--parity", "none"}, 40);
         QVERIFY(cli.finish(180000));
         QCOMPARE(cli.process.exitCode(), 0);
         const QByteArray err = cli.process.readAllStandardError();
@@ -145,10 +92,10 @@ private slots:
     // Ctrl+C aborts: the gateway leaves analyzer mode before the program ends.
     void interruptLeavesAnalyzerMode()
     {
-        Simulator sim;
+        MbusSimulator sim;
         QVERIFY(sim.start({}));
         Cli cli;
-        cli.start({"--udp", sim.address}, 1);
+        cli.start({"--udp", sim.address()}, 1);
         // Wait until the scan is on the bus.
         QVERIFY(QTest::qWaitFor([&] { return sim.received().contains(MBusFrames::sndNke(0xFF)); }, 20000));
         ::kill(pid_t(cli.process.processId()), SIGINT);
@@ -163,10 +110,10 @@ private slots:
 
     void silentGateway()
     {
-        Simulator sim;
+        MbusSimulator sim;
         QVERIFY(sim.start({}, {"--fault", "silent"}));
         Cli cli;
-        cli.start({"--udp", sim.address, "--json"}, 20);
+        cli.start({"--udp", sim.address(), "--json"}, 20);
         QVERIFY(cli.finish(60000));
         QCOMPARE(cli.process.exitCode(), 1);
         QVERIFY(cli.process.readAllStandardError().contains("Error! Device Analyzer not found"));

@@ -9,6 +9,7 @@
 #include "core/mbus/MBusFrames.h"
 #include "core/mbus/MBusSimBus.h"
 #include "core/mbus/TMBusScanDecode.h"
+#include "support/MbusSimulator.h"
 #include "support/TestSupport.h"
 
 namespace {
@@ -18,64 +19,6 @@ QByteArray hex(const char *t)
     return QByteArray::fromHex(QByteArray(t).replace(' ', ""));
 }
 
-// The simulator on a loopback address of its own, so that parallel runs do not meet.
-class Simulator {
-public:
-    ~Simulator()
-    {
-        if (m_process.state() != QProcess::NotRunning) {
-            m_process.kill();
-            m_process.waitForFinished(5000);
-        }
-    }
-    bool start(const QList<MBusSimBus::Meter> &meters, const QStringList &extra = {})
-    {
-        QStringList args;
-        for (int i = 0; i < meters.size(); ++i) {
-            QByteArray text;
-            for (const QByteArray &t : meters.at(i).telegrams)
-                text += t.toHex(' ') + '\n';
-            const QString path = m_dir.filePath(QStringLiteral("meter%1.hex").arg(i));
-            if (!TestSupport::writeFile(path, text))
-                return false;
-            args << "--meter" << path;
-        }
-        auto *rng = QRandomGenerator::global();
-        m_address = QStringLiteral("127.%1.%2.%3").arg(rng->bounded(1, 255)).arg(rng->bounded(0, 255)).arg(rng->bounded(2, 255));
-        args << "--bind" << m_address << "--pty" << extra;
-        m_process.start(TestSupport::binDir() + QStringLiteral("/tools/cormander-sim/cormander-sim"), args);
-        if (!m_process.waitForStarted(10000))
-            return false;
-        while (!m_output.contains("READY\n")) {
-            if (!m_process.waitForReadyRead(10000))
-                return false;
-            m_output += m_process.readAllStandardOutput();
-        }
-        const int p = int(m_output.indexOf("PTY "));
-        m_pty = QString::fromLocal8Bit(m_output.mid(p + 4, m_output.indexOf('\n', p) - p - 4));
-        return true;
-    }
-    QString address() const { return m_address; }
-    QString pty() const { return m_pty; }
-    // Frames the simulator received, in order.
-    QList<QByteArray> received()
-    {
-        m_process.waitForReadyRead(200);
-        m_output += m_process.readAllStandardOutput();
-        QList<QByteArray> list;
-        for (const QByteArray &line : m_output.split('\n'))
-            if (line.startsWith("RX "))
-                list.append(QByteArray::fromHex(line.mid(3)));
-        return list;
-    }
-
-private:
-    QTemporaryDir m_dir;
-    QProcess m_process;
-    QByteArray m_output;
-    QString m_address;
-    QString m_pty;
-};
 
 struct Scan {
     explicit Scan(int speedUp) : engine(std::make_shared<MBusRealClock>(speedUp))
@@ -128,7 +71,7 @@ class TestMbusScanSim : public QObject {
 private slots:
     void emptyBusPrimary()
     {
-        Simulator sim;
+        MbusSimulator sim;
         QVERIFY(sim.start({}));
         Scan scan(40);
         QVERIFY(scan.start(TMBusScanDecode::saPrimaryAddress, TMBusScanDecode::shEthernet, sim.address()));
@@ -155,7 +98,7 @@ private slots:
     void metersFoundWithRecords()
     {
         QFETCH(bool, serial);
-        Simulator sim;
+        MbusSimulator sim;
         QVERIFY(sim.start(metersAt1And5()));
         Scan scan(10);
         QVERIFY(scan.start(TMBusScanDecode::saPrimaryAddress,
@@ -178,7 +121,7 @@ private slots:
 
     void silentGateway()
     {
-        Simulator sim;
+        MbusSimulator sim;
         QVERIFY(sim.start(metersAt1And5(), {"--fault", "silent"}));
         Scan scan(20);
         QVERIFY(scan.start(TMBusScanDecode::saPrimaryAddress, TMBusScanDecode::shEthernet, sim.address()));
@@ -205,7 +148,7 @@ private slots:
     {
         QFETCH(QString, fault);
         QFETCH(int, result);
-        Simulator sim;
+        MbusSimulator sim;
         QVERIFY(sim.start(metersAt1And5(), {"--fault", fault}));
         Scan scan(10);
         QVERIFY(scan.start(TMBusScanDecode::saPrimaryAddress, TMBusScanDecode::shEthernet, sim.address(), 1));
@@ -221,7 +164,7 @@ private slots:
 
     void secondarySearch()
     {
-        Simulator sim;
+        MbusSimulator sim;
         QVERIFY(sim.start({MBusSimBus::makeMeter(0, 0x12345678, {hex("0C 13 78 56 34 12")}),
                            MBusSimBus::makeMeter(0, 0x12349999, {hex("0C 13 99 99 00 00")})}));
         Scan scan(20);
@@ -236,7 +179,7 @@ private slots:
 
     void multiTelegramCutAfter3()
     {
-        Simulator sim;
+        MbusSimulator sim;
         QVERIFY(sim.start({MBusSimBus::makeMeter(
             2, 0x22222222,
             {hex("04 13 01 00 00 00"), hex("04 13 02 00 00 00"), hex("04 13 03 00 00 00"), hex("04 13 04 00 00 00")})}));
