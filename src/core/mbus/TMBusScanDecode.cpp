@@ -221,6 +221,13 @@ quint32 TMBusScanDecode::selectedIdentification() const
     return 0;
 }
 
+bool TMBusScanDecode::currentMeterHasMore() const
+{
+    // The found list is shared with the window's thread.
+    QMutexLocker lock(&m_foundMutex);
+    return m_currentMeter >= 0 && m_currentMeter < m_found.size() && m_found.at(m_currentMeter).more;
+}
+
 void TMBusScanDecode::step()
 {
     pollAnswers();
@@ -331,12 +338,7 @@ void TMBusScanDecode::step()
     case 10:
         if (m_answerArrived && readTelegram()) {
             ++m_numFrameRead;
-            bool more = false;
-            {
-                QMutexLocker lock(&m_foundMutex);
-                more = m_currentMeter >= 0 && m_currentMeter < m_found.size() && m_found.at(m_currentMeter).more;
-            }
-            if (more && m_numFrameRead < m_cutAfter) {
+            if (currentMeterHasMore() && m_numFrameRead < m_cutAfter) {
                 m_step = 9;
             } else {
                 report(ReportAddress, m_idDevPrimary, 1);
@@ -444,12 +446,7 @@ void TMBusScanDecode::step()
     case 125:
         if (m_answerArrived && readTelegram()) {
             ++m_numFrameRead;
-            bool more = false;
-            {
-                QMutexLocker lock(&m_foundMutex);
-                more = m_currentMeter >= 0 && m_currentMeter < m_found.size() && m_found.at(m_currentMeter).more;
-            }
-            if (more && m_numFrameRead < m_cutAfter) {
+            if (currentMeterHasMore() && m_numFrameRead < m_cutAfter) {
                 m_step = 124;
             } else {
                 report(ReportAddress, int(selectedIdentification()), 1);

@@ -74,6 +74,8 @@ private:
     bool timedOut() const;
     bool answerIs(const QByteArray &expected) const { return m_answerArrived && m_answer == expected; }
     bool readTelegram();  // decodes m_answer into the current meter; false when not a valid long frame
+    // Whether the meter being read announced more telegrams (1F).
+    bool currentMeterHasMore() const;
     int afterStart() const { return m_scanType == saPrimaryAddress ? 2 : 100; }
     quint32 selectedIdentification() const;
 
