@@ -21,4 +21,11 @@ QString noProject();
 // The CSV export could not be written.
 QString exportFailed(const QString &fileName, const QString &why);
 
+// A paste of tab-separated cells that did not fit: rows past the last row of the table, columns
+// past the last column, values a column does not take (a pick list without that item). Empty
+// when nothing was left out.
+QString pasteLeftOut(int rows, int columns, int refusedValues);
+// The clipboard holds no text to paste.
+QString pasteNoText();
+
 } // namespace EditorTexts
