@@ -106,7 +106,7 @@ public:
             *c.err << result.message << Qt::endl;
             return ExitRefused;
         }
-        *c.out << "The updater ended with exit code 0." << "\n";
+        *c.out << UpdaterLaunch::successText() << "\n";
         return ExitOk;
     }
 };

@@ -28,4 +28,7 @@ QString pasteLeftOut(int rows, int columns, int refusedValues);
 // The clipboard holds no text to paste.
 QString pasteNoText();
 
+// How a number of a hexadecimal nature (an index, a COB-ID) is typed: the hint of its column.
+QString integerForm();
+
 } // namespace EditorTexts

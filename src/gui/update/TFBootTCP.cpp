@@ -279,7 +279,11 @@ void TFBootTCP::onUpdateFinished()
     if (m_progress)
         m_progress->hide();
     m_update->setEnabled(true);
+    // Every outcome is told, success included: otherwise the user cannot tell a finished
+    // update from one that never ran.
     const UpdaterLaunch::Result r = m_launch->result();
-    if (!r.success())
+    if (r.success())
+        MessageBox::information(this, UpdaterLaunch::successText());
+    else
         MessageBox::error(this, r.message);
 }

@@ -272,6 +272,16 @@ private slots:
         QVERIFY(StandIn::waitAllDone(home.path()));
         QCOMPARE(StandIn::runFolders(home.path()).size(), 2);
 
+        // Success is told too.
+        QVERIFY(StandIn::configure(home.path(), 10, 0));
+        window.launcher().setLimitMs(10000);
+        update->click();
+        QVERIFY(spy.wait(10000));
+        const auto done = MessageBox::takeShown();
+        QCOMPARE(done.size(), 1);
+        QCOMPARE(done.first().icon, QMessageBox::Information);
+        QCOMPARE(done.first().text, QStringLiteral("The updater ended with exit code 0."));
+
         // Reopening shows the address page again, with the address used last.
         window.hide();
         window.show();
