@@ -41,6 +41,8 @@ TFDNet::TFDNet(Workspace &workspace, int converterType, QWidget *parent)
     c.deleteRow = L::DeleteRow;
     c.insertRow = L::InsertRow;
     c.deleteConfirm = L::AskDeleteRow;
+    // A row is in use while its ID is not empty, blanks included (they fail the check).
+    t.trimKey = false;
     build(DeviceNetFiles::netSpec(), {t}, c, 800);
 }
 

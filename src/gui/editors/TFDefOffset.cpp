@@ -82,8 +82,8 @@ TFDefOffset::TFDefOffset(Workspace &workspace, int converterType, QWidget *paren
     m_slaveList->verticalHeader()->setDefaultSectionSize(fontMetrics().height() + 6);
     m_slaveList->horizontalHeader()->setStretchLastSection(true);
     m_slaveList->setColumnWidth(0, 50);
-    m_slaveList->setColumnWidth(1, 90);
-    m_slaveList->setColumnWidth(2, 90);
+    m_slaveList->setColumnWidth(1, 100);
+    m_slaveList->setColumnWidth(2, 100);
     left->addWidget(m_selectSlave);
     left->addWidget(m_slaveList, 1);
     body->addLayout(left, 5);
@@ -166,6 +166,13 @@ TFDefOffset::TFDefOffset(Workspace &workspace, int converterType, QWidget *paren
     resize(900, 600);
     Set_Lang();
     LanguageRegistry::add(this);
+}
+
+TFDefOffset::~TFDefOffset()
+{
+    // An editor still open commits into the slave records when the window hides, so it must
+    // hide while they exist.
+    hide();
 }
 
 void TFDefOffset::Set_Lang()

@@ -24,6 +24,7 @@ class TFDefOffset : public QDialog {
     Q_OBJECT
 public:
     TFDefOffset(Workspace &workspace, int converterType, QWidget *parent = nullptr);
+    ~TFDefOffset() override;
 
     // Rebuilds the slaves from the network file, fills them from the offsets file, reads the
     // area sizes and shows the first slave. Runs each time the window is shown.

@@ -117,6 +117,37 @@ private slots:
         QCOMPARE(model->cell(2, 0), QString());
     }
 
+    // An ID of blanks keeps its row in use (and fails the check); rows after an empty ID are
+    // dropped only when the user agrees.
+    void rowsInUse()
+    {
+        TFDNet w(*m_ws, 1);
+        w.FormShow();
+        GridModel *model = w.findChild<EditorGrid *>("ASG")->gridModel();
+        for (int r : {0, 1, 3}) {
+            model->setCell(r, 0, QString::number(r));
+            model->setCell(r, 1, "1");
+            model->setCell(r, 2, "1");
+        }
+        model->setCell(1, 0, " ");
+        w.Btn_OKClick();
+        QStringList shown = shownTexts();
+        QCOMPARE(shown.size(), 2);
+        QVERIFY2(shown.at(0).contains("Row 3 is empty"), qPrintable(shown.at(0)));
+        QCOMPARE(shown.at(1), QStringLiteral("Error in row 2!! ID must be 0 or 63"));
+        QVERIFY(!QFile::exists(file("DNETM_Net.xml")));
+
+        model->setCell(1, 0, "1");
+        MessageBox::queueAnswer(QMessageBox::No);
+        w.Btn_OKClick();
+        QCOMPARE(shownTexts().size(), 1);
+        QVERIFY(!QFile::exists(file("DNETM_Net.xml")));
+        MessageBox::queueAnswer(QMessageBox::Yes);
+        w.Btn_OKClick();
+        QCOMPARE(shownTexts().size(), 1);
+        QCOMPARE(DeviceNetFiles::readNet(file("DNETM_Net.xml")).rows.size(), 2);
+    }
+
     // A slave inserted in the middle moves the later slaves away from their offsets: saying so
     // when the offsets file exists; appending at the end says nothing.
     void insertWarnsWhenOffsetsExist()
