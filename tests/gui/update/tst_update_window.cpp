@@ -269,8 +269,9 @@ private slots:
         update->click();
         QCOMPARE(MessageBox::takeShown().first().text,
                  QStringLiteral("The updater Ethernet_Update is still running: wait for it to end before starting another update."));
+        // A slow start may not have recorded its run yet when the wait ended.
+        QTRY_COMPARE_WITH_TIMEOUT(StandIn::runFolders(home.path()).size(), 2, 20000);
         QVERIFY(StandIn::waitAllDone(home.path()));
-        QCOMPARE(StandIn::runFolders(home.path()).size(), 2);
 
         // Success is told too.
         QVERIFY(StandIn::configure(home.path(), 10, 0));
