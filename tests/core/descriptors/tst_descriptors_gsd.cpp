@@ -7,7 +7,7 @@
 #include "core/descriptors/GsdWriter.h"
 #include "core/shell/LanguageTable.h"
 #include "support/TestSupport.h"
-#include "tst_descriptors_gsd_GsdSyntax.h"
+#include "GsdSyntax.h"
 
 namespace {
 

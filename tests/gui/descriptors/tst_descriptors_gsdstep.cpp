@@ -1,3 +1,4 @@
+#include <QDir>
 #include <QFileInfo>
 #include <QPushButton>
 #include <QTemporaryDir>
@@ -102,6 +103,24 @@ private slots:
         QCOMPARE(shown.size(), 1);
         QCOMPARE(shown.first().text, Lang::text(174));
         QVERIFY(!QFileInfo::exists(home.filePath("x.gsd")));
+    }
+
+    // Pictures of the main windows with the step, for a look by eye; only when a folder is named.
+    void screenshots()
+    {
+        const QString folder = qEnvironmentVariable("CORMANDER_SCREENSHOT_DIR");
+        if (folder.isEmpty())
+            QSKIP("CORMANDER_SCREENSHOT_DIR not set");
+        for (int type : {3, 23}) {
+            QTemporaryDir home;
+            TFMain main(type, home.path());
+            wireSteps(main);
+            QCOMPARE(main.workspace().createProject("Line" + QString::number(type)), Workspace::CreateResult::Created);
+            main.show();
+            QVERIFY(QTest::qWaitForWindowExposed(&main));
+            QTest::qWait(50);
+            QVERIFY(main.grab().save(QDir(folder).filePath(QStringLiteral("gsd_step_%1.png").arg(type))));
+        }
     }
 
     void otherTypesHaveNoGsdStep()

@@ -1,14 +1,25 @@
-#include "tst_descriptors_gsd_GsdSyntax.h"
-
+#pragma once
+#include <QByteArray>
 #include <QHash>
+#include <QList>
 #include <QRegularExpression>
 #include <QSet>
+#include <QString>
 #include <QStringList>
 #include <optional>
 
-namespace {
+// A reader of GSD files by the keyword grammar of the format, strict enough to catch what a
+// master's engineering tool would refuse: every line is a comment, an empty line,
+// "#Profibus_DP", "Keyword = value" (decimal or hexadecimal numbers, quoted strings, lists of
+// numbers, the slave family) or a line of a block (PrmText, ExtUserPrmData, Module,
+// Unit_Diag_Area, SlotDefinition). It checks that blocks close, that each module's
+// configuration bytes agree with the length their identifier declares, that Max_Module and the
+// Max_*_Len keywords match the modules, and that every slot names an existing module.
 
-std::optional<qint64> number(const QString &text)
+namespace GsdSyntax {
+namespace detail {
+
+inline std::optional<qint64> number(const QString &text)
 {
     bool ok = false;
     const QString t = text.trimmed();
@@ -21,10 +32,10 @@ std::optional<qint64> number(const QString &text)
 
 // A value: a number, a quoted string without quotes inside, a comma-separated list of numbers,
 // or a slave family ("9@Maker@Code").
-bool isValue(const QString &text)
+inline bool isValue(const QString &text)
 {
-    static const QRegularExpression string(QStringLiteral(R"(^"[^"]*"$)"));
-    static const QRegularExpression family(QStringLiteral(R"(^\d+(@[^@\s"]+)*$)"));
+    static const QRegularExpression string(QStringLiteral("^\"[^\"]*\"$"));
+    static const QRegularExpression family(QStringLiteral("^\\d+(@[^@\\s\"]+)*$"));
     const QString t = text.trimmed();
     if (string.match(t).hasMatch() || family.match(t).hasMatch())
         return true;
@@ -46,7 +57,7 @@ struct Module {
 // (bits 7..6 direction, bits 3..0 the count of maker-specific bytes), one length byte per
 // direction (bits 5..0 the length minus one, bit 6 words instead of bytes), then the
 // maker-specific bytes. An empty string when the bytes agree with what the identifier declares.
-QString configuration(const QString &bytesText, Module *module)
+inline QString configuration(const QString &bytesText, Module *module)
 {
     QList<qint64> bytes;
     for (const QString &p : bytesText.split(QLatin1Char(','))) {
@@ -77,24 +88,25 @@ QString configuration(const QString &bytesText, Module *module)
     return {};
 }
 
-} // namespace
+} // namespace detail
 
-namespace GsdSyntax {
+// Empty when the file is accepted; else the first fault, with its line number.
 
-QString check(const QByteArray &file)
+inline QString check(const QByteArray &file)
 {
+    using namespace detail;
     if (!file.endsWith("\r\n"))
         return QStringLiteral("the file does not end with CR LF");
     QStringList lines = QString::fromLatin1(file).split(QStringLiteral("\r\n"));
     lines.removeLast();
 
-    static const QRegularExpression keyword(QStringLiteral(R"(^([A-Za-z0-9_.]+(\(\d+\))?)\s*=\s*(.*)$)"));
-    static const QRegularExpression moduleLine(QStringLiteral(R"(^Module\s*=\s*("[^"]*")\s+(.+)$)"));
+    static const QRegularExpression keyword(QStringLiteral("^([A-Za-z0-9_.]+(\\(\\d+\\))?)\\s*=\\s*(.*)$"));
+    static const QRegularExpression moduleLine(QStringLiteral("^Module\\s*=\\s*(\"[^\"]*\")\\s+(.+)$"));
     static const QRegularExpression dataType(
-        QStringLiteral(R"(^(Unsigned8|Unsigned16|Unsigned32|Signed8|Signed16|Signed32|Bit\(\d+\)|BitArea\(\d+-\d+\))\s+(\d+)\s+(\d+)-(\d+)$)"));
-    static const QRegularExpression slot(QStringLiteral(R"(^Slot\((\d+)\)\s*=\s*"[^"]*"\s+(\d+)\s+(\d+)(-(\d+))?$)"));
-    static const QRegularExpression diagArea(QStringLiteral(R"(^Unit_Diag_Area\s*=\s*(\d+)\s*-\s*(\d+)$)"));
-    static const QRegularExpression textLine(QStringLiteral(R"(^(Text|Value)\((\d+)\)\s*=\s*"[^"]*"$)"));
+        QStringLiteral("^(Unsigned8|Unsigned16|Unsigned32|Signed8|Signed16|Signed32|Bit\\(\\d+\\)|BitArea\\(\\d+-\\d+\\))\\s+(\\d+)\\s+(\\d+)-(\\d+)$"));
+    static const QRegularExpression slot(QStringLiteral("^Slot\\((\\d+)\\)\\s*=\\s*\"[^\"]*\"\\s+(\\d+)\\s+(\\d+)(-(\\d+))?$"));
+    static const QRegularExpression diagArea(QStringLiteral("^Unit_Diag_Area\\s*=\\s*(\\d+)\\s*-\\s*(\\d+)$"));
+    static const QRegularExpression textLine(QStringLiteral("^(Text|Value)\\((\\d+)\\)\\s*=\\s*\"[^\"]*\"$"));
 
     enum class Block { None, PrmText, ExtUserPrmData, Module, ModuleBody, DiagArea, Slots };
     Block block = Block::None;
@@ -145,7 +157,7 @@ QString check(const QByteArray &file)
                 const qint64 def = m.captured(2).toLongLong(), lo = m.captured(3).toLongLong(), hi = m.captured(4).toLongLong();
                 if (lo > hi || def < lo || def > hi)
                     return fault(QStringLiteral("default outside its range"));
-            } else if (!QRegularExpression(QStringLiteral(R"(^Prm_Text_Ref\s*=\s*\d+$)")).match(line).hasMatch()) {
+            } else if (!QRegularExpression(QStringLiteral("^Prm_Text_Ref\\s*=\\s*\\d+$")).match(line).hasMatch()) {
                 return fault(QStringLiteral("not a line of an ExtUserPrmData block"));
             }
             continue;
@@ -219,7 +231,7 @@ QString check(const QByteArray &file)
             continue;
         }
         if (key == QLatin1String("ExtUserPrmData")) {
-            if (!QRegularExpression(QStringLiteral(R"(^\d+\s+"[^"]*"$)")).match(value).hasMatch())
+            if (!QRegularExpression(QStringLiteral("^\\d+\\s+\"[^\"]*\"$")).match(value).hasMatch())
                 return fault(QStringLiteral("ExtUserPrmData without its number and name"));
             open(Block::ExtUserPrmData);
             continue;
