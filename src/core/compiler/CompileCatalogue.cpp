@@ -2,6 +2,7 @@
 
 #include "core/compiler/CanopenCompileRule.h"
 #include "core/compiler/CompileContext.h"
+#include "core/compiler/DeviceNetCompileRule.h"
 #include "core/compiler/EthernetCompileRule.h"
 #include "core/compiler/ProfibusCompileRule.h"
 #include "core/compiler/ProfibusSnmpCompileRule.h"
@@ -21,7 +22,7 @@ const QList<RuleEntry> &rules()
         {CompileRule::None, "none", nullptr, {}},
         {CompileRule::CANopen, "CANopen", &CanopenCompileRule::fill, {BankSection::CanopenTables, BankSection::NodeGuardTable}},
         {CompileRule::Can, "CAN", nullptr, {BankSection::CanFrameTable}},
-        {CompileRule::DeviceNetMaster, "DeviceNet master", nullptr, {BankSection::DeviceNetTables}},
+        {CompileRule::DeviceNetMaster, "DeviceNet master", &DeviceNetCompileRule::fill, {BankSection::DeviceNetTables}},
         {CompileRule::DeviceNetSlave, "DeviceNet slave", nullptr, {}},
         {CompileRule::Profibus, "PROFIBUS", &ProfibusCompileRule::fill, {}},
         {CompileRule::ModbusMaster, "Modbus master", nullptr, {BankSection::ModbusAccessTable}},

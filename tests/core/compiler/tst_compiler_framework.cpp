@@ -154,7 +154,8 @@ private slots:
         const QSet<QString> bankNames{"bank.bin", "bank1.bin", "bank2.bin", "bank3.bin", "bank4.bin",
                                       "bank_K64.bin", "bank1_K64.bin", "bank2_K64.bin"};
         // Whatever the later families add, the first ones compile.
-        QVERIFY(Compiler::missingParts(8).isEmpty() && Compiler::missingParts(24).isEmpty());
+        for (int type : {8, 24, 1})
+            QVERIFY2(Compiler::missingParts(type).isEmpty(), qPrintable(QString::number(type)));
         for (int type : VariantCatalogue::allTypes()) {
             const Composition c = CompositionTable::forType(type);
             QSet<QString> seen;
