@@ -269,9 +269,10 @@ private slots:
         update->click();
         QCOMPARE(MessageBox::takeShown().first().text,
                  QStringLiteral("The updater Ethernet_Update is still running: wait for it to end before starting another update."));
-        // A slow start may not have recorded its run yet when the wait ended.
+        // On a loaded machine the updater left running may not have recorded its start yet.
         QTRY_COMPARE_WITH_TIMEOUT(StandIn::runFolders(home.path()).size(), 2, 20000);
         QVERIFY(StandIn::waitAllDone(home.path()));
+        QCOMPARE(StandIn::runFolders(home.path()).size(), 2);
 
         // Success is told too.
         QVERIFY(StandIn::configure(home.path(), 10, 0));
