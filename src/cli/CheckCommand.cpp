@@ -9,6 +9,7 @@ public:
     QString name() const override { return QStringLiteral("check"); }
     QString usage() const override { return QStringLiteral("check PROJECT [--json]"); }
     QString summary() const override { return QStringLiteral("run the data checks of the project's files"); }
+    bool readOnly() const override { return true; }
 
     int run(CliContext &c) override
     {
@@ -33,6 +34,9 @@ public:
         } else if (r.ok) {
             *c.out << "OK\n";
         } else {
+            // The editors' own messages name the row and the value; the file is added here.
+            if (!r.file.isEmpty() && !r.message.contains(r.file))
+                *c.err << r.file << ": ";
             *c.err << r.message << Qt::endl;
         }
         return r.ok ? ExitOk : ExitRefused;

@@ -16,6 +16,14 @@ QString incompleteRow(const QString &fileName, const QString &table, int row, co
            + QStringLiteral(" has no value \"") + attribute + QStringLiteral("\". The cell is left empty.");
 }
 
+QString emptyKeyCell(const QString &fileName, const QString &table, int row, const QString &attribute)
+{
+    return QStringLiteral("Error! The file ") + fileName + QStringLiteral(": row ") + QString::number(row)
+           + (table.isEmpty() ? QString() : QStringLiteral(" of [") + table + QStringLiteral("]"))
+           + QStringLiteral(" has an empty \"") + attribute
+           + QStringLiteral("\"; a row without it cannot be compiled or described.");
+}
+
 QString tooManyRows(const QString &fileName, const QString &table, int rows, int capacity)
 {
     return QStringLiteral("The file ") + fileName

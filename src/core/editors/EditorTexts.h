@@ -10,6 +10,8 @@ namespace EditorTexts {
 QString unreadableFile(const QString &fileName, const QString &why);
 // A row of the file without one of its required values (1-based row).
 QString incompleteRow(const QString &fileName, const QString &table, int row, const QString &attribute);
+// A row of the file whose key cell (its first value) is empty (1-based row).
+QString emptyKeyCell(const QString &fileName, const QString &table, int row, const QString &attribute);
 // A table of the file with more rows than the window holds.
 QString tooManyRows(const QString &fileName, const QString &table, int rows, int capacity);
 // OK with rows after the first empty row: Yes drops them, No keeps the window open.

@@ -6,24 +6,30 @@
 
 namespace ProgramFolder {
 
-QString takeHomeArgument(QStringList &args)
+QString takeHomeArgument(QStringList &args, bool *given)
 {
+    if (given)
+        *given = false;
     QString home;
     for (int i = 0; i < args.size(); ++i) {
         if (args.at(i) == QLatin1String("--home") && i + 1 < args.size()) {
             home = args.at(i + 1);
             args.remove(i, 2);
+            if (given)
+                *given = true;
             --i;
         } else if (args.at(i).startsWith(QLatin1String("--home="))) {
             home = args.at(i).mid(7);
             args.removeAt(i);
+            if (given)
+                *given = true;
             --i;
         }
     }
     return home;
 }
 
-QString resolve(const QString &homeArgument, const QString &executableDir)
+QString resolve(const QString &homeArgument, const QString &executableDir, bool create)
 {
     QString folder = homeArgument;
     if (folder.isEmpty())
@@ -35,7 +41,8 @@ QString resolve(const QString &homeArgument, const QString &executableDir)
     }
     if (folder.isEmpty())
         folder = QStandardPaths::writableLocation(QStandardPaths::AppDataLocation);
-    QDir().mkpath(folder);
+    if (create)
+        QDir().mkpath(folder);
     return QDir::cleanPath(QDir(folder).absolutePath());
 }
 

@@ -7,9 +7,11 @@
 // the folder of the executable when it is writable; else the per-user data folder.
 namespace ProgramFolder {
 
-// Takes "--home DIR" / "--home=DIR" out of `args` when present.
-QString takeHomeArgument(QStringList &args);
+// Takes "--home DIR" / "--home=DIR" out of `args` when present; `given` tells whether it was
+// there (an empty DIR is then given, not absent).
+QString takeHomeArgument(QStringList &args, bool *given = nullptr);
 
-QString resolve(const QString &homeArgument, const QString &executableDir);
+// The folder, made absolute; created (with missing parents) only when `create` is set.
+QString resolve(const QString &homeArgument, const QString &executableDir, bool create = true);
 
 } // namespace ProgramFolder
