@@ -15,7 +15,8 @@ export ASAN_OPTIONS="${ASAN_OPTIONS:-detect_leaks=0}"
 work="$(mktemp -d)"
 trap 'rm -rf "$work"' EXIT
 home="$work/home"
-c() { "$cli" --home "$home" --type 8 "$@"; }
+cmd=("$cli" --home "$home" --type 8)
+c() { "${cmd[@]}" "$@"; }
 failures=0
 fail() { echo "FAIL: $*" >&2; failures=$((failures + 1)); }
 stray() { find "$1" -maxdepth 1 -regextype posix-extended -regex '.*\.[A-Za-z0-9]{6}$' | wc -l; }
@@ -34,6 +35,9 @@ for s in A B; do
 done
 cmp -s "$work/manifest.A" "$work/manifest.B" && { echo "the two states compile alike" >&2; exit 1; }
 
+# The program itself in the background (not a shell around it), so that the kill reaches it.
+exec_bg() { ( exec "$@" >/dev/null 2>&1 ) & }
+
 # Milliseconds one run takes, so that kills fall anywhere within it.
 span() {
   local t0 t1
@@ -41,10 +45,10 @@ span() {
   echo $(( (t1 - t0) / 1000000 + 1 ))
 }
 
-# Runs the command in the background and kills it after a random part of `ms`.
+# Runs the program in the background and kills it after a random part of `ms`.
 kill_during() {
   local ms="$1"; shift
-  "$@" >/dev/null 2>&1 &
+  exec_bg "$@"
   local pid=$!
   local wait_us=$(( (RANDOM * 32768 + RANDOM) % (ms * 1000) ))
   sleep "$(printf '0.%06d' "$wait_us")" 2>/dev/null || sleep 0
@@ -69,12 +73,12 @@ set_state() {
 }
 
 # --- compile -------------------------------------------------------------------------------
-ms=$(span c compile P)
+ms=$(span "${cmd[@]}" compile P)
 whole=0; detected=0
 for i in $(seq 1 "$runs"); do
   s=$([ $((i % 2)) = 0 ] && echo A || echo B)
   cp "$work/ParGen.$s" "$project/ParGen.xml"
-  kill_during "$ms" c compile P
+  kill_during "$ms" "${cmd[@]}" compile P
   case "$(set_state)" in
     whole) whole=$((whole + 1)) ;;
     none)
@@ -94,11 +98,11 @@ echo "compile: $runs kills, $whole left a whole set, $detected left no manifest 
 cp "$work/ParGen.B" "$project/ParGen.xml"
 c pargen init P --force >/dev/null
 cp "$project/ParGen.xml" "$work/ParGen.new"
-ms=$(span c pargen init P --force)
+ms=$(span "${cmd[@]}" pargen init P --force)
 old=0; new=0
 for i in $(seq 1 "$runs"); do
   cp "$work/ParGen.B" "$project/ParGen.xml"
-  kill_during "$ms" c pargen init P --force
+  kill_during "$ms" "${cmd[@]}" pargen init P --force
   if cmp -s "$project/ParGen.xml" "$work/ParGen.B"; then old=$((old + 1))
   elif cmp -s "$project/ParGen.xml" "$work/ParGen.new"; then new=$((new + 1))
   else fail "pargen $i: ParGen.xml is neither the old nor the new file"; fi
@@ -116,8 +120,8 @@ cp "$out/$gsdml" "$work/gsdml.new"
 c eds P "$out/P.eds" --now 2026-01-01T00:00 >/dev/null || { echo "eds does not run" >&2; exit 1; }
 cp "$out/P.eds" "$work/eds.new"
 for writer in gsdml eds; do
-  if [ "$writer" = gsdml ]; then target="$out/$gsdml"; run=(c gsdml P --date 20260101 --dir "$out")
-  else target="$out/P.eds"; run=(c eds P "$out/P.eds" --now 2026-01-01T00:00); fi
+  if [ "$writer" = gsdml ]; then target="$out/$gsdml"; run=("${cmd[@]}" gsdml P --date 20260101 --dir "$out")
+  else target="$out/P.eds"; run=("${cmd[@]}" eds P "$out/P.eds" --now 2026-01-01T00:00); fi
   ms=$(span "${run[@]}")
   old=0; new=0
   for i in $(seq 1 "$runs"); do

@@ -34,9 +34,6 @@ public:
         } else if (r.ok) {
             *c.out << "OK\n";
         } else {
-            // The editors' own messages name the row and the value; the file is added here.
-            if (!r.file.isEmpty() && !r.message.contains(r.file))
-                *c.err << r.file << ": ";
             *c.err << r.message << Qt::endl;
         }
         return r.ok ? ExitOk : ExitRefused;
