@@ -2,7 +2,7 @@
 # Kill soak of the writers: runs `compile`, `pargen init --force`, `gsdml` and `eds` and kills
 # each with SIGKILL at a random moment, N times each (default 100), then asserts that
 #  - every file a writer replaces is whole: the previous file or the new one, never a mix;
-#  - every compile leaves in bin a complete set that its manifest describes, or no manifest,
+#  - every compile leaves in bin a complete set that its manifest (beside bin) describes, or no manifest,
 #    which the next `update` detects and repairs by compiling again;
 #  - after the next run of a writer no temporary file ("name.XXXXXX") is left beside its target.
 # Not part of CTest's default run (it takes minutes). Usage:
@@ -31,7 +31,7 @@ sed 's/<PROFINET_NB_IN>[^<]*</<PROFINET_NB_IN>512</' "$work/ParGen.A" >"$work/Pa
 for s in A B; do
   cp "$work/ParGen.$s" "$project/ParGen.xml"
   c compile P >/dev/null || { echo "the fixture does not compile" >&2; exit 1; }
-  cp "$project/bin/bank.manifest" "$work/manifest.$s"
+  cp "$project/bank.manifest" "$work/manifest.$s"
 done
 cmp -s "$work/manifest.A" "$work/manifest.B" && { echo "the two states compile alike" >&2; exit 1; }
 
@@ -56,16 +56,16 @@ kill_during() {
   wait "$pid" 2>/dev/null
 }
 
-# A bank set is whole when bin holds a manifest that the files match.
+# A bank set is whole when its manifest is there and the files in bin match it.
 set_state() {
-  local bin="$project/bin"
-  [ -f "$bin/bank.manifest" ] || { echo none; return; }
+  local bin="$project/bin" manifest="$project/bank.manifest"
+  [ -f "$manifest" ] || { echo none; return; }
   while read -r name size sum; do
     [ -f "$bin/$name" ] || { echo broken; return; }
     [ "$(stat -c %s "$bin/$name")" = "$size" ] || { echo broken; return; }
     [ "$(sha256sum "$bin/$name" | cut -d' ' -f1)" = "$sum" ] || { echo broken; return; }
-  done <"$bin/bank.manifest"
-  if cmp -s "$bin/bank.manifest" "$work/manifest.A" || cmp -s "$bin/bank.manifest" "$work/manifest.B"; then
+  done <"$manifest"
+  if cmp -s "$manifest" "$work/manifest.A" || cmp -s "$manifest" "$work/manifest.B"; then
     echo whole
   else
     echo foreign
@@ -91,6 +91,8 @@ for i in $(seq 1 "$runs"); do
   esac
   c compile P >/dev/null 2>&1 || fail "compile $i: the next compile failed"
   [ "$(stray "$project/bin")" = 0 ] || fail "compile $i: temporary files left in bin after the next compile"
+  [ "$(stray "$project")" = 0 ] || fail "compile $i: temporary files left beside the manifest after the next compile"
+  [ "$(find "$project/bin" -type f | wc -l)" = 4 ] || fail "compile $i: bin holds other files than the bank files"
 done
 echo "compile: $runs kills, $whole left a whole set, $detected left no manifest (repaired by update)"
 

@@ -55,7 +55,7 @@ BankWriteResult write(const QString &projectFolder, const QList<BankImage> &file
         return result;
     }
     // From here until the new manifest is in place the set is known to be incomplete.
-    const QString manifestPath = bin + QLatin1Char('/') + manifestName();
+    const QString manifestPath = projectFolder + QLatin1Char('/') + manifestName();
     AtomicFile::removeStrayTemporaries(manifestPath);
     if (QFileInfo::exists(manifestPath) && !QFile::remove(manifestPath)) {
         result.message = QStringLiteral("The bank file could not be written: %1 cannot be replaced.")
@@ -86,7 +86,7 @@ QString verify(const QString &projectFolder, const QStringList &names)
 {
     const QString bin = binFolder(projectFolder);
     const QString again = QStringLiteral(" Compile the project again.");
-    const InputFile::Result list = InputFile::read(bin + QLatin1Char('/') + manifestName(), MaxManifestBytes);
+    const InputFile::Result list = InputFile::read(projectFolder + QLatin1Char('/') + manifestName(), MaxManifestBytes);
     if (!list.ok()) {
         return QStringLiteral("The bank files in %1 are not a complete set (no manifest).").arg(QDir::toNativeSeparators(bin))
                + again;

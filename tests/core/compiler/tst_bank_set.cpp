@@ -39,7 +39,9 @@ private slots:
         for (const BankImage &f : images('a'))
             expected += f.name.toUtf8() + ' ' + QByteArray::number(f.bytes.size()) + ' '
                         + QCryptographicHash::hash(f.bytes, QCryptographicHash::Sha256).toHex() + '\n';
-        QCOMPARE(TestSupport::readFile(dir.filePath("bin/bank.manifest")), expected);
+        QCOMPARE(TestSupport::readFile(dir.filePath("bank.manifest")), expected);
+        // The bin folder holds the bank files only: some updaters take it whole.
+        QCOMPARE(QDir(dir.filePath("bin")).entryList(QDir::Files, QDir::Name), kType8);
         QCOMPARE(BankWriter::verify(dir.path(), kType8), QString());
     }
 
@@ -64,7 +66,7 @@ private slots:
         QVERIFY(BankWriter::write(dir.path(), images('a')).ok);
         const QString bin = dir.filePath("bin/");
         if (damage == "no-manifest")
-            QVERIFY(QFile::remove(bin + "bank.manifest"));
+            QVERIFY(QFile::remove(dir.filePath("bank.manifest")));
         if (damage == "mixed")
             QVERIFY(TestSupport::writeFile(bin + "bank3.bin", QByteArray(102, 'b')));
         if (damage == "missing")
@@ -74,8 +76,8 @@ private slots:
         if (damage == "other-type")
             QVERIFY(BankWriter::write(dir.path(), images('a').mid(0, 2)).ok);
         if (damage == "fifo") {
-            QVERIFY(QFile::remove(bin + "bank.manifest"));
-            QCOMPARE(::mkfifo(QFile::encodeName(bin + "bank.manifest").constData(), 0600), 0);
+            QVERIFY(QFile::remove(dir.filePath("bank.manifest")));
+            QCOMPARE(::mkfifo(QFile::encodeName(dir.filePath("bank.manifest")).constData(), 0600), 0);
         }
         const QString why = BankWriter::verify(dir.path(), kType8);
         QVERIFY2(why.contains(message), qPrintable(why));
@@ -93,7 +95,7 @@ private slots:
 
         // Writing the set again repairs it.
         if (damage == "fifo")
-            QVERIFY(QFile::remove(bin + "bank.manifest"));
+            QVERIFY(QFile::remove(dir.filePath("bank.manifest")));
         QVERIFY(BankWriter::write(dir.path(), images('c')).ok);
         QCOMPARE(BankWriter::verify(dir.path(), kType8), QString());
         QVERIFY(UpdaterLaunch::plan(r, false).ok());
@@ -106,16 +108,19 @@ private slots:
         QTemporaryDir dir;
         const QString bin = dir.filePath("bin/");
         QVERIFY(QDir().mkpath(bin));
-        const QStringList stray{"bank2.bin.Ab3xZ9", "bank.manifest.q1W2e3", "ParGen.xml.000000"};
+        const QStringList stray{"bank2.bin.Ab3xZ9", "bank4.bin.q1W2e3", "ParGen.xml.000000"};
         const QStringList kept{"bank2.bin.old", "bank2.bin.Ab3xZ9.x", "bank2.bin.Ab-xZ9", "notes.txt", "bank9.bin.Ab3xZ9"};
         for (const QString &f : stray + kept)
             QVERIFY(TestSupport::writeFile((f.startsWith("ParGen") ? dir.filePath(f) : bin + f), "left"));
         QVERIFY(BankWriter::write(dir.path(), images('a')).ok);
         QVERIFY(AtomicFile::write(dir.filePath("ParGen.xml"), "<Par_Gen/>"));
-        QStringList expected = kept + kType8 + QStringList{"bank.manifest"};
+        QVERIFY(TestSupport::writeFile(dir.filePath("bank.manifest.Zz9Yy8"), "left"));
+        QStringList expected = kept + kType8;
         expected.sort();
         QCOMPARE(QDir(bin).entryList(QDir::Files, QDir::Name), expected);
         QVERIFY(!QFileInfo::exists(dir.filePath("ParGen.xml.000000")));
+        QVERIFY(BankWriter::write(dir.path(), images('b')).ok);
+        QVERIFY(!QFileInfo::exists(dir.filePath("bank.manifest.Zz9Yy8")));
     }
 
     // A compile of a real project writes a set the update accepts.
