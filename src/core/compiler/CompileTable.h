@@ -22,6 +22,8 @@ public:
             int number);
 
         bool has(QLatin1StringView attribute) const;
+        // Names the row in a message: "file, section S, row N".
+        QString where() const;
         // The attribute by the shared integer rule, nullopt when missing or not converting.
         std::optional<qint32> optInt(QLatin1StringView attribute) const;
         // The value, or `def` when missing or not converting.
@@ -32,6 +34,8 @@ public:
         // The 64-bit rule for 32-bit unsigned fields; the caller keeps the low 32 bits.
         bool required64(QLatin1StringView attribute, qint64 &value, QString *error) const;
         bool yes(QLatin1StringView attribute) const;
+        // The value as the document holds it, nullopt when the attribute is missing.
+        std::optional<QString> text(QLatin1StringView attribute) const;
 
     private:
         bool fail(QLatin1StringView attribute, QString *error) const;

@@ -35,19 +35,25 @@ void insertRow(Rows &rows, int r, const Row &blank)
     rows.insert(r, emptyRow(columns, blank));
 }
 
-int rowsInUse(const Rows &rows, int key)
+static bool keyEmpty(const Row &row, int key, KeyBlanks blanks)
+{
+    const QString cell = row.value(key);
+    return blanks == KeyBlanks::InUse ? cell.isEmpty() : cell.trimmed().isEmpty();
+}
+
+int rowsInUse(const Rows &rows, int key, KeyBlanks blanks)
 {
     int n = 0;
-    while (n < rows.size() && !rows.at(n).value(key).trimmed().isEmpty())
+    while (n < rows.size() && !keyEmpty(rows.at(n), key, blanks))
         ++n;
     return n;
 }
 
-int rowsAfterFirstEmpty(const Rows &rows, int key)
+int rowsAfterFirstEmpty(const Rows &rows, int key, KeyBlanks blanks)
 {
     int dropped = 0;
-    for (int r = rowsInUse(rows, key) + 1; r < rows.size(); ++r)
-        dropped += !rows.at(r).value(key).trimmed().isEmpty();
+    for (int r = rowsInUse(rows, key, blanks) + 1; r < rows.size(); ++r)
+        dropped += !keyEmpty(rows.at(r), key, blanks);
     return dropped;
 }
 
