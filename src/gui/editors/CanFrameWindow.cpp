@@ -30,7 +30,7 @@ EditorTable table(bool receive)
     t.columns = {GridColumn::text(first + 1, 90), GridColumn::pickList(first + 2, types, false, 120),
                  GridColumn::pickList(first + 3, dimensions(receive ? 1 : 0), true, 75)};
     if (receive) {
-        t.columns << GridColumn::text(first + 4, 90) << GridColumn::text(first + 5, 250);
+        t.columns << GridColumn::text(first + 4, 90) << GridColumn::text(first + 5, 220);
     } else {
         GridColumn rtr = GridColumn::checkBox(-1, 45);
         rtr.header = QStringLiteral("RTR");
