@@ -62,7 +62,7 @@ bool CanFrameTable::readFrames(const QString &projectFolder, bool receive, QStri
             return false;
         }
         quint32 id = quint32(cobId);
-        if (CanFrameFiles::idBits(row.text(QLatin1StringView("Type")).value_or(QString())) == 29)
+        if (CanFrameFiles::idBits(row.text(QLatin1StringView("Type"))) == 29)
             id |= 0x80000000u;
         const int at = m_count * RecordSize;
         ImageBytes::put32(m_bytes, at, id);
@@ -70,10 +70,10 @@ bool CanFrameTable::readFrames(const QString &projectFolder, bool receive, QStri
             ImageBytes::put32(m_bytes, at + 8, quint32(time));
         } else {
             const bool onChange =
-                row.text(QLatin1StringView("Send_Type")).value_or(QString()).toUpper() == QLatin1String("ON DATA CHANGE");
+                row.text(QLatin1StringView("Send_Type")).toUpper() == QLatin1String("ON DATA CHANGE");
             ImageBytes::put32(m_bytes, at + 4, onChange ? 0u : quint32(time));
             // A file without "RTR" holds data frames.
-            const bool rtr = row.text(QLatin1StringView("RTR")).value_or(QString()).toUpper() == QLatin1String("Y");
+            const bool rtr = row.text(QLatin1StringView("RTR")).toUpper() == QLatin1String("Y");
             ImageBytes::put8(m_bytes, at + 13, rtr ? 0x11u : 0x01u);
         }
         ImageBytes::put8(m_bytes, at + 14, quint32(dimension));

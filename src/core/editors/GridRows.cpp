@@ -35,25 +35,29 @@ void insertRow(Rows &rows, int r, const Row &blank)
     rows.insert(r, emptyRow(columns, blank));
 }
 
-static bool keyEmpty(const Row &row, int key, KeyBlanks blanks)
+namespace {
+
+bool keyEmpty(const Row &row, int key, bool trim)
 {
-    const QString cell = row.value(key);
-    return blanks == KeyBlanks::InUse ? cell.isEmpty() : cell.trimmed().isEmpty();
+    const QString text = row.value(key);
+    return trim ? text.trimmed().isEmpty() : text.isEmpty();
 }
 
-int rowsInUse(const Rows &rows, int key, KeyBlanks blanks)
+} // namespace
+
+int rowsInUse(const Rows &rows, int key, bool trim)
 {
     int n = 0;
-    while (n < rows.size() && !keyEmpty(rows.at(n), key, blanks))
+    while (n < rows.size() && !keyEmpty(rows.at(n), key, trim))
         ++n;
     return n;
 }
 
-int rowsAfterFirstEmpty(const Rows &rows, int key, KeyBlanks blanks)
+int rowsAfterFirstEmpty(const Rows &rows, int key, bool trim)
 {
     int dropped = 0;
-    for (int r = rowsInUse(rows, key, blanks) + 1; r < rows.size(); ++r)
-        dropped += !keyEmpty(rows.at(r), key, blanks);
+    for (int r = rowsInUse(rows, key, trim) + 1; r < rows.size(); ++r)
+        dropped += !keyEmpty(rows.at(r), key, trim);
     return dropped;
 }
 

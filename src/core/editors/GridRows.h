@@ -24,15 +24,12 @@ void deleteRow(Rows &rows, int r, const Row &blank = {});
 // row r becomes `blank`.
 void insertRow(Rows &rows, int r, const Row &blank = {});
 
-// Whether a key cell of blanks marks a row in use (the CAN frame tables) or not (every other).
-enum class KeyBlanks { Empty, InUse };
-
 // The rows in use: from the first row up to, not including, the first row whose cell `key`,
-// trimmed (or as typed, with KeyBlanks::InUse), is empty.
-int rowsInUse(const Rows &rows, int key, KeyBlanks blanks = KeyBlanks::Empty);
+// trimmed (or as it stands, when `trim` is false), is empty.
+int rowsInUse(const Rows &rows, int key, bool trim = true);
 // How many rows after the first row not in use have a key cell that is not empty (what OK
 // would drop).
-int rowsAfterFirstEmpty(const Rows &rows, int key, KeyBlanks blanks = KeyBlanks::Empty);
+int rowsAfterFirstEmpty(const Rows &rows, int key, bool trim = true);
 
 // The one-row clipboard shared by every grid of the program.
 namespace Clipboard {

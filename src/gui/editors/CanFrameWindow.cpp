@@ -39,7 +39,7 @@ EditorTable table(bool receive)
                   << GridColumn::text(first + 5, 85) << GridColumn::text(first + 6, 200);
         t.blankRow = CanSendFrameRow().cells();
     }
-    t.keyBlanks = GridRows::KeyBlanks::InUse;
+    t.trimKey = false;
     return t;
 }
 
