@@ -34,7 +34,8 @@ Xvfb "$display" -screen 0 1280x960x24 -nolisten tcp &
 xvfb_pid=$!
 for _ in $(seq 50); do xdpyinfo -display "$display" >/dev/null 2>&1 && break; sleep 0.1; done
 
-DISPLAY="$display" QT_QPA_PLATFORM=xcb "$app" --home "$work/home" &
+mkdir -m 700 "$work/run"
+DISPLAY="$display" XDG_RUNTIME_DIR="$work/run" QT_QPA_PLATFORM=xcb "$app" --home "$work/home" &
 app_pid=$!
 window=""
 for _ in $(seq 100); do
