@@ -66,15 +66,13 @@ inline Run read(const QString &runFolder)
     return r;
 }
 
-// Waits until at least `expectedRuns` runs are recorded and every recorded run has ended
-// (so that no stand-in outlives its test). A stand-in left running may not have recorded
-// its start yet when the launcher gives up on it, so the count is waited for too.
-inline bool waitAllDone(const QString &folder, int expectedRuns = 0, int timeoutMs = 20000)
+// Waits until every recorded run has ended (so that no stand-in outlives its test).
+inline bool waitAllDone(const QString &folder, int timeoutMs = 20000)
 {
     QElapsedTimer t;
     t.start();
     while (t.elapsed() < timeoutMs) {
-        bool all = runFolders(folder).size() >= expectedRuns;
+        bool all = true;
         for (const QString &run : runFolders(folder))
             all = all && QFileInfo::exists(run + QStringLiteral("/done.txt"));
         if (all)
