@@ -96,6 +96,12 @@ bool CompileTable::Row::yes(QLatin1StringView attribute) const
     return a && m_shape->value(*a) == QByteArrayView("Y");
 }
 
+QString CompileTable::Row::text(QLatin1StringView attribute) const
+{
+    const TableXmlAttribute *a = find(attribute);
+    return a ? m_shape->string(*a) : QString();
+}
+
 CompileTable CompileTable::read(const QString &projectFolder, const QString &fileName)
 {
     CompileTable t;
