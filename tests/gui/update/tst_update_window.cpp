@@ -269,7 +269,7 @@ private slots:
         update->click();
         QCOMPARE(MessageBox::takeShown().first().text,
                  QStringLiteral("The updater Ethernet_Update is still running: wait for it to end before starting another update."));
-        QVERIFY(StandIn::waitAllDone(home.path()));
+        QVERIFY(StandIn::waitAllDone(home.path(), 2));
         QCOMPARE(StandIn::runFolders(home.path()).size(), 2);
 
         // Reopening shows the address page again, with the address used last.
