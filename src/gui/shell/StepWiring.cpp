@@ -4,8 +4,10 @@
 #include <QFileInfo>
 
 #include "core/descriptors/EdsWriter.h"
+#include "core/descriptors/GsdWriter.h"
 #include "core/descriptors/GsdmlWriter.h"
 #include "core/shell/LanguageTable.h"
+#include "gui/descriptors/ProfibusGsdStep.h"
 #include "gui/descriptors/TFProfinetFileName.h"
 #include "gui/shell/FileDialogs.h"
 #include "gui/editors/TFNodeGuard.h"
@@ -52,6 +54,8 @@ void wireDescriptors(TFMain &main)
                         EdsWriter::write(type, main.workspace().projectFolder(), path, QDateTime::currentDateTime()));
         });
     }
+    if (GsdWriter::writesGsd(type))
+        main.setStepAction(Step::ProfibusGsd, [&main] { Profibus_GSD(&main, main.workspace()); });
     if (!VariantCatalogue::hasStep(type, Step::ProfinetXml))
         return;
     auto *fileName = new TFProfinetFileName(main.workspace(), type, &main);

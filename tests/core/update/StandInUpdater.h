@@ -66,17 +66,14 @@ inline Run read(const QString &runFolder)
     return r;
 }
 
-// Waits until at least `runs` runs are recorded and every recorded run has ended (so that no
-// stand-in outlives its test). A stand-in records its run when it starts, which on a loaded
-// machine may come well after its launcher stopped waiting for it.
-inline bool waitAllDone(const QString &folder, int runs = 0, int timeoutMs = 20000)
+// Waits until every recorded run has ended (so that no stand-in outlives its test).
+inline bool waitAllDone(const QString &folder, int timeoutMs = 20000)
 {
     QElapsedTimer t;
     t.start();
     while (t.elapsed() < timeoutMs) {
-        const QStringList recorded = runFolders(folder);
-        bool all = recorded.size() >= runs;
-        for (const QString &run : recorded)
+        bool all = true;
+        for (const QString &run : runFolders(folder))
             all = all && QFileInfo::exists(run + QStringLiteral("/done.txt"));
         if (all)
             return true;

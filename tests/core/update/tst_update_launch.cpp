@@ -215,7 +215,7 @@ private slots:
                  QStringLiteral("The updater Ethernet_Update is still running: wait for it to end before starting another update."));
         QCOMPARE(TestSupport::readFile(home.filePath("Ethernet_Update.xml")), job);
 
-        QVERIFY(StandIn::waitAllDone(home.path(), 1));
+        QVERIFY(StandIn::waitAllDone(home.path()));
         QTRY_VERIFY_WITH_TIMEOUT(!launch.isBusy(), 5000);
         QCOMPARE(StandIn::runFolders(home.path()).size(), 1);
         QCOMPARE(spy.count(), 1);
@@ -243,7 +243,9 @@ private slots:
             QVERIFY(spy.wait(5000));
             QCOMPARE(launch.result().status, UpdaterLaunch::Status::StillRunning);
         }
-        QVERIFY(StandIn::waitAllDone(home.path(), 1));
+        // On a loaded machine the updater may not have recorded its start yet.
+        QTRY_COMPARE_WITH_TIMEOUT(StandIn::runFolders(home.path()).size(), 1, 20000);
+        QVERIFY(StandIn::waitAllDone(home.path()));
         QCOMPARE(StandIn::runFolders(home.path()).size(), 1);
     }
 };

@@ -269,7 +269,9 @@ private slots:
         update->click();
         QCOMPARE(MessageBox::takeShown().first().text,
                  QStringLiteral("The updater Ethernet_Update is still running: wait for it to end before starting another update."));
-        QVERIFY(StandIn::waitAllDone(home.path(), 2));
+        // On a loaded machine the updater left running may not have recorded its start yet.
+        QTRY_COMPARE_WITH_TIMEOUT(StandIn::runFolders(home.path()).size(), 2, 20000);
+        QVERIFY(StandIn::waitAllDone(home.path()));
         QCOMPARE(StandIn::runFolders(home.path()).size(), 2);
 
         // Reopening shows the address page again, with the address used last.
