@@ -1,6 +1,6 @@
 #include "CliCommand.h"
 
-#include "core/params/ProjectChecks.h"
+#include "core/project/ProjectChecks.h"
 
 namespace {
 

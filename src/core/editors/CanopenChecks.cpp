@@ -4,7 +4,6 @@
 #include <QFileInfo>
 
 #include "core/editors/EditorTexts.h"
-#include "core/params/ParGenKeys.h"
 #include "core/shell/IntegerRule.h"
 #include "core/shell/LanguageTable.h"
 
@@ -133,11 +132,6 @@ bool pdoTable(Checker &c, const QList<PdoRow> &rows, int base, int size, bool tr
     return false;
 }
 
-QString parGenBeside(const QString &path)
-{
-    return QFileInfo(path).absoluteDir().filePath(QStringLiteral("ParGen.xml"));
-}
-
 // The section captions used in file messages, by the tab texts of the windows.
 QString sectionCaption(int firstTabText, int section)
 {
@@ -164,15 +158,6 @@ QString fileProblem(const CanopenRead<Data> &r, const QString &path, int firstTa
 } // namespace
 
 namespace CanopenChecks {
-
-AreaSizes areaSizes(const QString &parGenPath)
-{
-    const ParGenKeys keys = ParGenKeys::read(parGenPath);
-    AreaSizes sizes;
-    sizes.in = keys.toInt(QStringLiteral("PROFINET_NB_IN"), DefaultAreaSize);
-    sizes.out = keys.toInt(QStringLiteral("PROFINET_NB_OUT"), DefaultAreaSize);
-    return sizes;
-}
 
 CheckFault sdoServer(const SdoServerTables &t, const AreaSizes &sizes)
 {
@@ -223,30 +208,30 @@ CheckFault nodeGuard(const QList<NodeGuardRow> &rows)
     return c.fault;
 }
 
-QString checkSdoServerFile(const QString &path)
+QString checkSdoServerFile(const QString &path, const AreaSizes &sizes)
 {
     const auto r = CanopenFiles::readSdoServer(path);
     QString problem = fileProblem(r, path, 508);
     if (problem.isEmpty() && r.ok())
-        problem = sdoServer(r.data, areaSizes(parGenBeside(path))).message;
+        problem = sdoServer(r.data, sizes).message;
     return problem;
 }
 
-QString checkSdoClientFile(const QString &path)
+QString checkSdoClientFile(const QString &path, const AreaSizes &sizes)
 {
     const auto r = CanopenFiles::readSdoClient(path);
     QString problem = fileProblem(r, path, 457);
     if (problem.isEmpty() && r.ok())
-        problem = sdoClient(r.data, areaSizes(parGenBeside(path))).message;
+        problem = sdoClient(r.data, sizes).message;
     return problem;
 }
 
-QString checkPdoFile(const QString &path)
+QString checkPdoFile(const QString &path, const AreaSizes &sizes)
 {
     const auto r = CanopenFiles::readPdo(path);
     QString problem = fileProblem(r, path, 398);
     if (problem.isEmpty() && r.ok())
-        problem = pdo(r.data, areaSizes(parGenBeside(path))).message;
+        problem = pdo(r.data, sizes).message;
     return problem;
 }
 

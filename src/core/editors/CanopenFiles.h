@@ -4,6 +4,7 @@
 #include <array>
 
 #include "core/editors/TableFile.h"
+#include "core/editors/TableRegistration.h"
 
 // The five table files of the CANopen converter types (8, 24, 33):
 //   SDO_Server_CANopen.xml  root "EtherNetIP_to_SDO_CANopen", sections "SDO_Read", "SDO_Write"
@@ -94,6 +95,15 @@ constexpr int ReStartNodes = 127;
 // The SW_VERSION of these files: "1.001" for type 33, "1.512" for every other type.
 QString swVersion(int converterType);
 
+// The registrations of the five files, in the catalogue's order.
+const QList<const TableRegistration *> &registrations();
+const TableRegistration &sdoServer();
+const TableRegistration &sdoClient();
+const TableRegistration &pdo();
+const TableRegistration &nodeGuard();
+const TableRegistration &reStart();
+
+// Their shapes, from the registrations.
 const TableFileSpec &sdoServerSpec();
 const TableFileSpec &sdoClientSpec();
 const TableFileSpec &pdoSpec();

@@ -1,5 +1,7 @@
 #include "core/editors/EditorTexts.h"
 
+#include <QStringList>
+
 namespace EditorTexts {
 
 // Arguments are joined, never used as format strings: file names and cell texts may hold "%".
@@ -61,6 +63,32 @@ QString exportFailed(const QString &fileName, const QString &why)
 {
     return QStringLiteral("Error! The file ") + fileName + QStringLiteral(" could not be written (") + why
            + QStringLiteral(").");
+}
+
+QString pasteLeftOut(int rows, int columns, int refusedValues)
+{
+    QStringList parts;
+    if (rows > 0)
+        parts << QString::number(rows) + QStringLiteral(" row(s) past the last row of the table");
+    if (columns > 0)
+        parts << QString::number(columns) + QStringLiteral(" column(s) past the last column");
+    if (refusedValues > 0)
+        parts << QString::number(refusedValues) + QStringLiteral(" value(s) that their column does not take");
+    if (parts.isEmpty())
+        return {};
+    QString list = parts.takeFirst();
+    if (!parts.isEmpty()) {
+        const QString last = parts.takeLast();
+        for (const QString &p : std::as_const(parts))
+            list += QStringLiteral(", ") + p;
+        list += QStringLiteral(" and ") + last;
+    }
+    return QStringLiteral("Paste: ") + list + QStringLiteral(" were not pasted.");
+}
+
+QString pasteNoText()
+{
+    return QStringLiteral("Paste: the clipboard holds no text. Copy cells (tab-separated text) before pasting them.");
 }
 
 namespace {

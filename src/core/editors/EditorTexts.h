@@ -26,6 +26,13 @@ QString mappingsFollowPosition(const QString &infoFileName);
 // The CSV export could not be written.
 QString exportFailed(const QString &fileName, const QString &why);
 
+// A paste of tab-separated cells that did not fit: rows past the last row of the table, columns
+// past the last column, values a column does not take (a pick list without that item). Empty
+// when nothing was left out.
+QString pasteLeftOut(int rows, int columns, int refusedValues);
+// The clipboard holds no text to paste.
+QString pasteNoText();
+
 // DeviceNet offsets ("ByteIN" or "ByteOUT" as `direction`): a mapped offset outside the
 // PROFINET area of `size` bytes; a mapped byte whose number a map key cannot hold; more
 // mapped bytes in one direction than the map holds (`byte` is the first one too many).

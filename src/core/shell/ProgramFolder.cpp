@@ -29,6 +29,21 @@ QString takeHomeArgument(QStringList &args, bool *given)
     return home;
 }
 
+bool isInstalled(const QString &executableDir)
+{
+    if (executableDir.isEmpty())
+        return false;
+    const QDir bin(executableDir);
+    return bin.dirName() == QLatin1String("bin")
+        && QFileInfo(bin.absoluteFilePath(QStringLiteral("../share/cormander"))).isDir();
+}
+
+QString perUserFolder()
+{
+    // Named here rather than after the running program, so that both programs share it.
+    return QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation) + QStringLiteral("/cormander");
+}
+
 QString resolve(const QString &homeArgument, const QString &executableDir, bool create)
 {
     QString folder = homeArgument;
@@ -36,11 +51,11 @@ QString resolve(const QString &homeArgument, const QString &executableDir, bool 
         folder = qEnvironmentVariable("CORMANDER_HOME");
     if (folder.isEmpty()) {
         QFileInfo exe(executableDir);
-        if (!executableDir.isEmpty() && exe.isDir() && exe.isWritable())
+        if (!executableDir.isEmpty() && exe.isDir() && exe.isWritable() && !isInstalled(executableDir))
             folder = executableDir;
     }
     if (folder.isEmpty())
-        folder = QStandardPaths::writableLocation(QStandardPaths::AppDataLocation);
+        folder = perUserFolder();
     if (create)
         QDir().mkpath(folder);
     return QDir::cleanPath(QDir(folder).absolutePath());
