@@ -7,7 +7,7 @@
 #include "core/editors/CanopenFiles.h"
 #include "core/params/ParGenFile.h"
 #include "core/params/ParGenForm.h"
-#include "core/params/ProjectChecks.h"
+#include "core/project/ProjectChecks.h"
 #include "core/shell/IntegerRule.h"
 
 namespace {
