@@ -18,6 +18,14 @@ QString incompleteRow(const QString &fileName, const QString &table, int row, co
            + QStringLiteral(" has no value \"") + attribute + QStringLiteral("\". The cell is left empty.");
 }
 
+QString emptyKeyCell(const QString &fileName, const QString &table, int row, const QString &attribute)
+{
+    return QStringLiteral("Error! The file ") + fileName + QStringLiteral(": row ") + QString::number(row)
+           + (table.isEmpty() ? QString() : QStringLiteral(" of [") + table + QStringLiteral("]"))
+           + QStringLiteral(" has an empty \"") + attribute
+           + QStringLiteral("\"; a row without it cannot be compiled or described.");
+}
+
 QString tooManyRows(const QString &fileName, const QString &table, int rows, int capacity)
 {
     return QStringLiteral("The file ") + fileName
@@ -42,6 +50,13 @@ QString saveFailed(const QString &fileName, const QString &why)
 QString noProject()
 {
     return QStringLiteral("no project is open");
+}
+
+QString mappingsFollowPosition(const QString &infoFileName)
+{
+    return QStringLiteral("Rows were inserted or deleted. The byte mappings of ") + infoFileName
+           + QStringLiteral(" follow the frames by their position in the list, not by Cob-ID: please review them "
+                            "in the Info window.");
 }
 
 QString exportFailed(const QString &fileName, const QString &why)
