@@ -331,7 +331,7 @@ bool Checker::step4()
 bool Checker::stationName()
 {
     const QString control = QStringLiteral("E_Profinet_Name_Station");
-    if (VariantCatalogue::inFamily(Family::Snmp, t) || !f.visible(control))
+    if (VariantCatalogue::record(t).snmpAgent || !f.visible(control))
         return true;
     const QString name = f.text(control);
     if (name.isEmpty() || GsdmlWriter::isValidStationName(name))

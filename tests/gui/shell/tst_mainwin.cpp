@@ -251,6 +251,8 @@ private slots:
         QCOMPARE(shown.size(), 1);
         QCOMPARE(shown.first().text, QStringLiteral("Error! Project not Valid"));
         QCOMPARE(shown.first().icon, QMessageBox::Critical);
+        // A box is titled as the main window, not after the executable.
+        QCOMPARE(shown.first().title, QStringLiteral("Tornav - Cormander CFG5108 - PROFINET / CANopen "));
         QCOMPARE(runs, 0);
 
         QDir(home.path()).mkpath("PROJECTS/Q");

@@ -277,6 +277,7 @@ private slots:
         // Success is told too.
         QVERIFY(StandIn::configure(home.path(), 10, 0));
         window.launcher().setLimitMs(10000);
+        QTRY_VERIFY_WITH_TIMEOUT(!window.launcher().isBusy(), 10000);   // the one left running is reaped
         update->click();
         QVERIFY(spy.wait(10000));
         const auto done = MessageBox::takeShown();
