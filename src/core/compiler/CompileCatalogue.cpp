@@ -2,6 +2,7 @@
 
 #include "core/compiler/CanopenCompileRule.h"
 #include "core/compiler/CompileContext.h"
+#include "core/compiler/SnmpTrapTable.h"
 
 namespace {
 
@@ -45,7 +46,7 @@ const QList<SectionEntry> &sections()
         {BankSection::ExtendedBlock, "extended parameter block", BlockId::Extended, nullptr},
         {BankSection::CanopenTables, "CANopen table image", std::nullopt, nullptr},
         {BankSection::NodeGuardTable, "node-guard table", std::nullopt, nullptr},
-        {BankSection::SnmpTrapTable, "SNMP trap table", std::nullopt, nullptr},
+        {BankSection::SnmpTrapTable, "SNMP trap table", std::nullopt, &SnmpTrapTable::build},
         {BankSection::CanFrameTable, "CAN frame table", std::nullopt, nullptr},
         {BankSection::DeviceNetTables, "DeviceNet tables", std::nullopt, nullptr},
         {BankSection::ProfibusBlock, "PROFIBUS parameter block", BlockId::Profibus, nullptr},

@@ -45,6 +45,12 @@ static std::optional<T> convert(QByteArrayView value)
     return rule(QString::fromUtf8(value));
 }
 
+std::optional<QString> CompileTable::Row::text(QLatin1StringView attribute) const
+{
+    const TableXmlAttribute *a = find(attribute);
+    return a ? std::optional<QString>(m_shape->string(*a)) : std::nullopt;
+}
+
 std::optional<qint32> CompileTable::Row::optInt(QLatin1StringView attribute) const
 {
     const TableXmlAttribute *a = find(attribute);

@@ -22,6 +22,7 @@ struct EditorTable {
     int rowNumberHeaderText = -1;   // language entry of the "N°" header
     QList<GridColumn> columns;      // the cells of a row, in the order of the file's attributes
     GridRows::Row blankRow;         // the cells of a new or emptied row
+    GridRows::Row openRow;          // the cells of every row when the window opens; empty: blankRow
     int keyColumn = 0;              // the cell that marks a row in use
 };
 
@@ -91,10 +92,15 @@ protected:
     virtual QString swVersion() const = 0;
     // Captions of the window's own controls.
     virtual void applyOwnLanguage() {}
+    // Writes the rows that OK saves; the default writes the registered file.
+    virtual bool save(const QString &path, const QList<GridRows::Rows> &rows, QString *error);
+    // After the file was loaded into the grids (not called when it is missing or unreadable).
+    virtual void afterLoad() {}
 
     void showEvent(QShowEvent *event) override;
 
 private:
+    static GridRows::Row openRow(const EditorTable &table);
     QString tableCaption(int table) const;
     void load();
 
@@ -104,6 +110,7 @@ private:
     QList<EditorTable> m_tables;
     EditorCaptions m_captions;
     bool m_allRowsInUse = false;
+    QString m_unreadable;           // why the file could not be read when the window opened
 
     QLabel *m_swCode = nullptr;
     QLabel *m_description = nullptr;

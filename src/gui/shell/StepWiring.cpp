@@ -5,11 +5,14 @@
 
 #include "core/descriptors/EdsWriter.h"
 #include "core/descriptors/GsdmlWriter.h"
+#include "core/descriptors/MibWriter.h"
+#include "core/shell/LanguageIndex.h"
 #include "core/shell/LanguageTable.h"
 #include "gui/descriptors/TFProfinetFileName.h"
 #include "gui/shell/FileDialogs.h"
 #include "gui/editors/TFNodeGuard.h"
 #include "gui/editors/TFReStart_Devices.h"
+#include "gui/editors/TFSNMP_Trap_Access.h"
 #include "gui/editors/TFSet_PDO_Access.h"
 #include "gui/editors/TFSet_SDO_Client_Access.h"
 #include "gui/editors/TFSet_SDO_Server_Access.h"
@@ -52,6 +55,22 @@ void wireDescriptors(TFMain &main)
                         EdsWriter::write(type, main.workspace().projectFolder(), path, QDateTime::currentDateTime()));
         });
     }
+    if (VariantCatalogue::hasStep(type, Step::SnmpMib)) {
+        main.setStepAction(Step::SnmpMib, [&main, type] {
+            const QString path = FileDialogs::saveFileName(&main, main.workspace().projectFolder(),
+                                                           QStringLiteral("Management Information Base (*.mib)"),
+                                                           QStringLiteral("mib"));
+            if (path.isEmpty())
+                return;
+            if (QFileInfo::exists(path)
+                && MessageBox::ask(&main, Lang::text(LangIndex::TableRows::AskOverwriteFile), QMessageBox::Yes | QMessageBox::No)
+                       != QMessageBox::Yes)
+                return;
+            const DescriptorResult r = MibWriter::write(type, main.workspace().projectFolder(), path);
+            if (!r.ok)
+                MessageBox::error(&main, r.message);
+        });
+    }
     if (!VariantCatalogue::hasStep(type, Step::ProfinetXml))
         return;
     auto *fileName = new TFProfinetFileName(main.workspace(), type, &main);
@@ -84,6 +103,7 @@ void wireSteps(TFMain &main)
     wireWindow<TFSet_SDO_Server_Access>(main, Step::SdoServer);
     wireWindow<TFReStart_Devices>(main, Step::ReStart);
     wireWindow<TFNodeGuard>(main, Step::NodeGuard);
+    wireWindow<TFSNMP_Trap_Access>(main, Step::SnmpTrap);
     wireDescriptors(main);
 
     // Update Device: compile, write the bank files, then the Update Device window; nothing
