@@ -4,9 +4,6 @@
 #include "core/params/ParGenFile.h"
 #include "core/params/ParGenForm.h"
 #include "core/editors/CanopenChecks.h"
-#include "core/editors/SnmpTrapChecks.h"
-#include "core/params/SnmpButtons.h"
-#include "core/params/SnmpMapType.h"
 
 namespace {
 
@@ -27,21 +24,6 @@ constexpr char kPdo[] = "PDO_CANopen.xml";
 constexpr char kNodeGuard[] = "NodeGuard.xml";
 constexpr char kReStart[] = "ReStart_CANopen.xml";
 
-// The trap lists, when the type's SNMP steps are on; the Conversion cells must be filled where
-// the editor shows them.
-ProjectCheckResult checkSnmpTrap(int type, const QString &projectFolder)
-{
-    ProjectCheckResult result;
-    result.file = SnmpTrapFile::fileName();
-    const QString parGen = projectFolder + QStringLiteral("/ParGen.xml");
-    if (!SnmpButtons::enabled(type, parGen))
-        return result;
-    const bool conversionShown = SnmpTrapFile::traits(type).conversionColumns && SnmpMapType::of(type, parGen) == 1;
-    result.message = SnmpTrapChecks::checkFile(projectFolder + QLatin1Char('/') + result.file, type, conversionShown);
-    result.ok = result.message.isEmpty();
-    return result;
-}
-
 // One line per project file: the step whose editor writes it, the file, its check.
 const ProjectCheckStep kChecks[] = {
     {Step::SetCommunication, "ParGen.xml", &ProjectChecks::checkParGen},
@@ -50,7 +32,6 @@ const ProjectCheckStep kChecks[] = {
     {Step::PdoAccess, kPdo, &tableCheck<&CanopenChecks::checkPdoFile, kPdo>},
     {Step::NodeGuard, kNodeGuard, &tableCheck<&CanopenChecks::checkNodeGuardFile, kNodeGuard>},
     {Step::ReStart, kReStart, &tableCheck<&CanopenChecks::checkReStartFile, kReStart>},
-    {Step::SnmpTrap, "SNMP_Trap.xml", &checkSnmpTrap},
 };
 
 } // namespace

@@ -40,7 +40,7 @@ QList<GridColumn> readColumns()
     const int h = Txt::ReadN + 1, k = Txt::ReadHints;
     using SnmpTrapFile::MaxText;
     return {withHint(GridColumn::checkBox(h + 0, 50), k + 0),
-            withHint(GridColumn::pickList(h + 1, SnmpTrapFile::communityNames(), true, 110), k + 1, MaxText),
+            withHint(GridColumn::pickList(h + 1, SnmpTrapFile::communityNames(), true, 124), k + 1, MaxText),
             withHint(GridColumn::pickList(h + 2, SnmpTrapFile::typeItems(), false, 64), k + 2),
             withHint(GridColumn::checkBox(h + 3, 70), k + 3),
             withHint(GridColumn::checkBox(h + 4, 60), k + 4),
@@ -48,7 +48,7 @@ QList<GridColumn> readColumns()
             withHint(GridColumn::text(h + 6, 80), k + 6),
             withHint(GridColumn::pickList(h + 7, numbers(1024), false, 64), k + 7),
             withHint(GridColumn::pickList(h + 8, numbers(8), false, 60), k + 8),
-            withHint(GridColumn::text(h + 9, 90), k + 9),
+            withHint(GridColumn::text(h + 9, 104), k + 9),
             withHint(GridColumn::text(h + 10, 120), k + 10, MaxText),
             withHint(GridColumn::text(h + 11, 110), k + 11),
             withHint(GridColumn::pickList(Txt::ReadConversion, SnmpTrapFile::conversionItems(), false, 100),
@@ -61,11 +61,11 @@ QList<GridColumn> writeColumns()
     const int h = Txt::WriteN + 1, k = Txt::WriteHints;
     using SnmpTrapFile::MaxText;
     return {withHint(GridColumn::checkBox(h + 0, 50), k + 0),
-            withHint(GridColumn::pickList(h + 1, SnmpTrapFile::communityNames(), true, 110), k + 1, MaxText),
+            withHint(GridColumn::pickList(h + 1, SnmpTrapFile::communityNames(), true, 124), k + 1, MaxText),
             withHint(GridColumn::pickList(h + 2, SnmpTrapFile::typeItems(), false, 64), k + 2),
             withHint(GridColumn::pickList(h + 3, numbers(1024), false, 64), k + 3),
             withHint(GridColumn::pickList(h + 4, numbers(8), false, 60), k + 4),
-            withHint(GridColumn::text(h + 5, 90), k + 5),
+            withHint(GridColumn::text(h + 5, 104), k + 5),
             withHint(GridColumn::text(h + 6, 120), k + 6, MaxText),
             withHint(GridColumn::pickList(Txt::WriteConversion, SnmpTrapFile::conversionItems(), false, 100),
                      Txt::WriteConversionHint),
@@ -81,8 +81,6 @@ EditorTable table(const char *tab, int tabText, const char *grid, int nHeader, c
     t.rows = SnmpTrapFile::Rows;
     t.rowNumberHeaderText = nHeader;
     t.columns = columns;
-    // A row inserted or emptied is blank, Enable included; on opening every row is enabled.
-    t.openRow = {QStringLiteral("Y")};
     t.keyColumn = SnmpTrapFile::ReadCell::CommunityName;
     return t;
 }
@@ -104,6 +102,8 @@ TFSNMP_Trap_Access::TFSNMP_Trap_Access(Workspace &workspace, int converterType, 
     c.copyRow = Txt::CopyRow;
     c.pasteRow = Txt::PasteRow;
     c.deleteConfirm = Txt::DeleteConfirm;
+    // A row inserted or emptied is blank, Enable included; on opening every row is enabled.
+    setOpenRow({QStringLiteral("Y")});
     build(SnmpTrapFile::spec(),
           {table("TS_SNMP_Read", Txt::TabRead, "ACG_SNMP_Read", Txt::ReadN, readColumns()),
            table("TS_SNMP_Write", Txt::TabWrite, "ACG_SNMP_Write", Txt::WriteN, writeColumns())},

@@ -200,9 +200,9 @@ QString TableEditorBase::tableCaption(int table) const
     return windowTitle();
 }
 
-GridRows::Row TableEditorBase::openRow(const EditorTable &table)
+GridRows::Row TableEditorBase::openRow(const EditorTable &table) const
 {
-    return table.openRow.isEmpty() ? table.blankRow : table.openRow;
+    return m_openRow.isEmpty() ? table.blankRow : m_openRow;
 }
 
 void TableEditorBase::showEvent(QShowEvent *event)

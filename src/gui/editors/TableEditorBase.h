@@ -22,7 +22,6 @@ struct EditorTable {
     int rowNumberHeaderText = -1;   // language entry of the "N°" header
     QList<GridColumn> columns;      // the cells of a row, in the order of the file's attributes
     GridRows::Row blankRow;         // the cells of a new or emptied row
-    GridRows::Row openRow;          // the cells of every row when the window opens; empty: blankRow
     int keyColumn = 0;              // the cell that marks a row in use
 };
 
@@ -80,6 +79,8 @@ protected:
     // Called once by the window's constructor.
     void build(const TableFileSpec &file, const QList<EditorTable> &tables, const EditorCaptions &captions, int width,
                int height = 0);
+    // The cells every row gets when the window opens, in every table (by default the blank row).
+    void setOpenRow(const GridRows::Row &cells) { m_openRow = cells; }
     // Every row is in use and saved (a fixed list), and no row rule applies.
     void setAllRowsInUse(bool all) { m_allRowsInUse = all; }
     // Where a window adds its own buttons, left of OK.
@@ -100,7 +101,7 @@ protected:
     void showEvent(QShowEvent *event) override;
 
 private:
-    static GridRows::Row openRow(const EditorTable &table);
+    GridRows::Row openRow(const EditorTable &table) const;
     QString tableCaption(int table) const;
     void load();
 
@@ -110,6 +111,7 @@ private:
     QList<EditorTable> m_tables;
     EditorCaptions m_captions;
     bool m_allRowsInUse = false;
+    GridRows::Row m_openRow;
     QString m_unreadable;           // why the file could not be read when the window opened
 
     QLabel *m_swCode = nullptr;

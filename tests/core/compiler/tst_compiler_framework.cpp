@@ -163,7 +163,7 @@ private slots:
             }
             const CompileResult r = Compiler::compile(type, project);
             const QString label = QStringLiteral("type %1: %2").arg(type).arg(r.message);
-            if (type == 8 || type == 24) {
+            if (type == 8 || type == 24 || type == 33) {
                 QVERIFY2(r.ok, qPrintable(label));
             } else if (type == 36) {
                 QVERIFY2(r.ok && r.files.isEmpty() && c.files.isEmpty(), qPrintable(label));
@@ -179,12 +179,11 @@ private slots:
     {
         QTest::addColumn<int>("type");
         QTest::addColumn<QStringList>("missing");
-        QTest::newRow("CANopen / SNMP") << 33 << QStringList{"the SNMP trap table section"};
-        QTest::newRow("CAN with SNMP") << 15 << QStringList{"the CAN compile rule", "the SNMP trap table section"};
+        QTest::newRow("CAN with SNMP") << 15 << QStringList{"the CAN compile rule"};
         QTest::newRow("PROFIBUS") << 3 << QStringList{"the PROFIBUS compile rule"};
         QTest::newRow("M-Bus") << 10 << QStringList{"the M-Bus compile rule"};
         QTest::newRow("Modbus TCP slave with SNMP")
-            << 17 << QStringList{"the Modbus TCP slave compile rule", "the SNMP trap table section"};
+            << 17 << QStringList{"the Modbus TCP slave compile rule"};
     }
     void missingPartsAreNamed()
     {

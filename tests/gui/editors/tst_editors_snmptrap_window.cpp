@@ -66,7 +66,10 @@ class TestEditorsSnmpTrapWindow : public QObject {
         MessageBox::takeShown();
         m_ws = std::make_unique<Workspace>(type, m_home.path());
         m_ws->startUp();
-        const QString name = QStringLiteral("P%1_%2").arg(QTest::currentTestFunction()).arg(type);
+        const QString name = QStringLiteral("P%1_%2_%3")
+                                 .arg(QTest::currentTestFunction())
+                                 .arg(type)
+                                 .arg(QTest::currentDataTag() ? qHash(QByteArray(QTest::currentDataTag())) : 0u);
         QCOMPARE(m_ws->createProject(name), Workspace::CreateResult::Created);
         QFile::remove(m_ws->projectFile("ParGen.xml"));
         if (!parGen.isEmpty())
@@ -154,8 +157,9 @@ private slots:
         read->selectCell(2, 1);
         button(&w, "Btn_InsRow")->click();
         QCOMPARE(m->rows().at(1), QStringList(ReadColumns, QString()));
-        QCOMPARE(numberShown(read, 1), QString());
-        QCOMPARE(numberShown(read, 2), QString("2"));
+        QCOMPARE(numberShown(read, 1), QString());   // the new row
+        QCOMPARE(numberShown(read, 2), QString());   // the disabled row, moved down
+        QCOMPARE(numberShown(read, 3), QString("2"));
     }
 
     void copyPaste()
@@ -200,6 +204,16 @@ private slots:
 
         setRows(read, {readRow("Y", "temp1"), readRow("N", "x"), readRow("Y", "good")});
         setRows(write, {writeRow("Y", "w1")});
+        // Pictures of both tabs for a person to look at, when asked for.
+        const QString pictures = qEnvironmentVariable("CORMANDER_SCREENSHOT_DIR");
+        if (!pictures.isEmpty()) {
+            for (int t = 0; t < 2; ++t) {
+                w.setActiveTable(t);
+                QTest::qWait(50);
+                w.grab().save(pictures + QStringLiteral("/snmp_trap_tab%1.png").arg(t));
+            }
+            w.setActiveTable(0);
+        }
         button(&w, "Btn_OK")->click();
         QVERIFY(!w.isVisible());
         const SnmpTrapFile::ReadResult back = SnmpTrapFile::read(path, 33);
