@@ -2,6 +2,7 @@
 
 #include "core/compiler/CanopenCompileRule.h"
 #include "core/compiler/CompileContext.h"
+#include "core/compiler/DeviceNetCompileRule.h"
 #include "core/compiler/SnmpTrapTable.h"
 
 namespace {
@@ -19,7 +20,7 @@ const QList<RuleEntry> &rules()
         {CompileRule::None, "none", nullptr, {}},
         {CompileRule::CANopen, "CANopen", &CanopenCompileRule::fill, {BankSection::CanopenTables, BankSection::NodeGuardTable}},
         {CompileRule::Can, "CAN", nullptr, {BankSection::CanFrameTable}},
-        {CompileRule::DeviceNetMaster, "DeviceNet master", nullptr, {BankSection::DeviceNetTables}},
+        {CompileRule::DeviceNetMaster, "DeviceNet master", &DeviceNetCompileRule::fill, {BankSection::DeviceNetTables}},
         {CompileRule::DeviceNetSlave, "DeviceNet slave", nullptr, {}},
         {CompileRule::Profibus, "PROFIBUS", nullptr, {}},
         {CompileRule::ModbusMaster, "Modbus master", nullptr, {BankSection::ModbusAccessTable}},

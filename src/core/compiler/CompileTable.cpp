@@ -45,12 +45,6 @@ static std::optional<T> convert(QByteArrayView value)
     return rule(QString::fromUtf8(value));
 }
 
-std::optional<QString> CompileTable::Row::text(QLatin1StringView attribute) const
-{
-    const TableXmlAttribute *a = find(attribute);
-    return a ? std::optional<QString>(m_shape->string(*a)) : std::nullopt;
-}
-
 std::optional<qint32> CompileTable::Row::optInt(QLatin1StringView attribute) const
 {
     const TableXmlAttribute *a = find(attribute);
@@ -100,6 +94,12 @@ bool CompileTable::Row::yes(QLatin1StringView attribute) const
 {
     const TableXmlAttribute *a = find(attribute);
     return a && m_shape->value(*a) == QByteArrayView("Y");
+}
+
+QString CompileTable::Row::text(QLatin1StringView attribute) const
+{
+    const TableXmlAttribute *a = find(attribute);
+    return a ? m_shape->string(*a) : QString();
 }
 
 CompileTable CompileTable::read(const QString &projectFolder, const QString &fileName)

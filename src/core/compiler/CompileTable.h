@@ -32,8 +32,8 @@ public:
         // The 64-bit rule for 32-bit unsigned fields; the caller keeps the low 32 bits.
         bool required64(QLatin1StringView attribute, qint64 &value, QString *error) const;
         bool yes(QLatin1StringView attribute) const;
-        // The value as the document holds it, nullopt when the attribute is missing.
-        std::optional<QString> text(QLatin1StringView attribute) const;
+        // The value as the file holds it; empty when missing.
+        QString text(QLatin1StringView attribute) const;
 
     private:
         bool fail(QLatin1StringView attribute, QString *error) const;

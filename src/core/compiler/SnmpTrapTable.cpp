@@ -9,19 +9,17 @@ namespace {
 
 bool upperIs(const CompileTable::Row &row, QLatin1StringView attribute, QLatin1StringView value)
 {
-    const auto text = row.text(attribute);
-    return text && text->toUpper() == value;
+    return row.text(attribute).toUpper() == value;
 }
 
 // The IP address as a number whose most significant byte is the first octet; an octet that
 // is missing or not an integer 0..255 counts as 0.
 quint32 ipNumber(const CompileTable::Row &row)
 {
-    const auto text = row.text(QLatin1StringView("IP_Address"));
-    if (!text)
+    if (!row.has(QLatin1StringView("IP_Address")))
         return 0;
     quint32 n = 0;
-    for (int octet : SnmpTrapFile::ipOctets(*text))
+    for (int octet : SnmpTrapFile::ipOctets(row.text(QLatin1StringView("IP_Address"))))
         n = (n << 8) | quint32(qMax(0, octet));
     return n;
 }
@@ -47,12 +45,12 @@ void putRecord(QByteArray &bytes, int at, const CompileTable::Row &row, bool wri
     ImageBytes::put16(bytes, at + 2, quint32(row.intOr(QLatin1StringView("Bit"), 0)));
     ImageBytes::put16(bytes, at + 4, quint32(numBits));
     if (traits.conversionCodes)
-        ImageBytes::put8(bytes, at + 6, SnmpTrapTable::conversionCode(row.text(QLatin1StringView("Conversion")).value_or(QString())));
+        ImageBytes::put8(bytes, at + 6, SnmpTrapTable::conversionCode(row.text(QLatin1StringView("Conversion"))));
     ImageBytes::put8(bytes, at + 7, flags);
     if (!writeList)
         ImageBytes::put32(bytes, at + 8, quint32(row.intOr(QLatin1StringView("Time"), 0)));
-    ImageBytes::putText(bytes, at + 12, 16, row.text(QLatin1StringView("Community_Name")).value_or(QString()));
-    ImageBytes::putText(bytes, at + 28, 16, row.text(QLatin1StringView("Description")).value_or(QString()));
+    ImageBytes::putText(bytes, at + 12, 16, row.text(QLatin1StringView("Community_Name")));
+    ImageBytes::putText(bytes, at + 28, 16, row.text(QLatin1StringView("Description")));
     if (!writeList)
         ImageBytes::put32(bytes, at + 44, ipNumber(row));
 }

@@ -61,12 +61,12 @@ QList<MibWriter::Item> items(const QList<CompileTable::Row> &rows)
     for (const CompileTable::Row &row : rows) {
         if (out.size() == MibWriter::MaxItems)
             break;
-        const auto enable = row.text(QLatin1StringView("Enable"));
-        if (!enable || enable->toUpper() != QLatin1String("Y"))
+        // A row without "Enable" is skipped like a disabled one.
+        if (row.text(QLatin1StringView("Enable")).toUpper() != QLatin1String("Y"))
             continue;
         MibWriter::Item item;
-        item.description = row.text(QLatin1StringView("Description")).value_or(QString());
-        item.isInt = row.text(QLatin1StringView("Type")).value_or(QString()).toUpper() == QLatin1String("INT");
+        item.description = row.text(QLatin1StringView("Description"));
+        item.isInt = row.text(QLatin1StringView("Type")).toUpper() == QLatin1String("INT");
         out.append(item);
     }
     return out;

@@ -56,4 +56,41 @@ QString exportFailed(const QString &fileName, const QString &why)
            + QStringLiteral(").");
 }
 
+namespace {
+
+QString slaveByte(int slaveId, int byte)
+{
+    return QStringLiteral("byte ") + QString::number(byte) + QStringLiteral(" of the slave ID = ")
+           + QString::number(slaveId);
+}
+
+} // namespace
+
+QString deviceNetOffsetOutside(const QString &direction, int slaveId, int byte, int offset, int size)
+{
+    return QStringLiteral("Error in ") + direction + QStringLiteral("! The offset ") + QString::number(offset)
+           + QStringLiteral(" of ") + slaveByte(slaveId, byte) + QStringLiteral(" is outside the PROFINET array (0 to ")
+           + QString::number(size - 1) + QStringLiteral(").");
+}
+
+QString deviceNetByteBeyondKey(const QString &direction, int slaveId, int byte, int keyBytes)
+{
+    return QStringLiteral("Error in ") + direction + QStringLiteral("! The ") + slaveByte(slaveId, byte)
+           + QStringLiteral(" cannot be placed in the PROFINET array: only bytes 0 to ") + QString::number(keyBytes - 1)
+           + QStringLiteral(" of a slave can be (choose None).");
+}
+
+QString deviceNetTooManyBytes(const QString &direction, int slaveId, int byte, int entries)
+{
+    return QStringLiteral("Error in ") + direction + QStringLiteral("! More than ") + QString::number(entries)
+           + QStringLiteral(" bytes are placed in the PROFINET array: the ") + slaveByte(slaveId, byte)
+           + QStringLiteral(" is one too many.");
+}
+
+QString deviceNetOffsetsFollowPosition(const QString &offsetFileName)
+{
+    return QStringLiteral("Rows have been inserted or deleted. The offsets saved in ") + offsetFileName
+           + QStringLiteral(" follow the slaves by position, not by ID: review them in \"Define Offset\".");
+}
+
 } // namespace EditorTexts

@@ -23,4 +23,13 @@ QString noProject();
 // The CSV export could not be written.
 QString exportFailed(const QString &fileName, const QString &why);
 
+// DeviceNet offsets ("ByteIN" or "ByteOUT" as `direction`): a mapped offset outside the
+// PROFINET area of `size` bytes; a mapped byte whose number a map key cannot hold; more
+// mapped bytes in one direction than the map holds (`byte` is the first one too many).
+QString deviceNetOffsetOutside(const QString &direction, int slaveId, int byte, int offset, int size);
+QString deviceNetByteBeyondKey(const QString &direction, int slaveId, int byte, int keyBytes);
+QString deviceNetTooManyBytes(const QString &direction, int slaveId, int byte, int entries);
+// Saving the network after rows moved while an offsets file exists.
+QString deviceNetOffsetsFollowPosition(const QString &offsetFileName);
+
 } // namespace EditorTexts

@@ -35,19 +35,29 @@ void insertRow(Rows &rows, int r, const Row &blank)
     rows.insert(r, emptyRow(columns, blank));
 }
 
-int rowsInUse(const Rows &rows, int key)
+namespace {
+
+bool keyEmpty(const Row &row, int key, bool trim)
+{
+    const QString text = row.value(key);
+    return trim ? text.trimmed().isEmpty() : text.isEmpty();
+}
+
+} // namespace
+
+int rowsInUse(const Rows &rows, int key, bool trim)
 {
     int n = 0;
-    while (n < rows.size() && !rows.at(n).value(key).trimmed().isEmpty())
+    while (n < rows.size() && !keyEmpty(rows.at(n), key, trim))
         ++n;
     return n;
 }
 
-int rowsAfterFirstEmpty(const Rows &rows, int key)
+int rowsAfterFirstEmpty(const Rows &rows, int key, bool trim)
 {
     int dropped = 0;
-    for (int r = rowsInUse(rows, key) + 1; r < rows.size(); ++r)
-        dropped += !rows.at(r).value(key).trimmed().isEmpty();
+    for (int r = rowsInUse(rows, key, trim) + 1; r < rows.size(); ++r)
+        dropped += !keyEmpty(rows.at(r), key, trim);
     return dropped;
 }
 

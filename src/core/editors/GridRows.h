@@ -25,11 +25,11 @@ void deleteRow(Rows &rows, int r, const Row &blank = {});
 void insertRow(Rows &rows, int r, const Row &blank = {});
 
 // The rows in use: from the first row up to, not including, the first row whose cell `key`,
-// trimmed, is empty.
-int rowsInUse(const Rows &rows, int key);
+// trimmed (or as it stands, when `trim` is false), is empty.
+int rowsInUse(const Rows &rows, int key, bool trim = true);
 // How many rows after the first row not in use have a key cell that is not empty (what OK
 // would drop).
-int rowsAfterFirstEmpty(const Rows &rows, int key);
+int rowsAfterFirstEmpty(const Rows &rows, int key, bool trim = true);
 
 // The one-row clipboard shared by every grid of the program.
 namespace Clipboard {

@@ -275,7 +275,7 @@ QList<GridRows::Rows> TableEditorBase::rowsToSave() const
     QList<GridRows::Rows> out;
     for (int t = 0; t < m_grids.size(); ++t) {
         const GridRows::Rows &rows = m_grids.at(t)->gridModel()->rows();
-        out << (m_allRowsInUse ? rows : rows.mid(0, GridRows::rowsInUse(rows, m_tables.at(t).keyColumn)));
+        out << (m_allRowsInUse ? rows : rows.mid(0, GridRows::rowsInUse(rows, m_tables.at(t).keyColumn, m_tables.at(t).trimKey)));
     }
     return out;
 }
@@ -342,10 +342,11 @@ void TableEditorBase::Btn_OKClick()
         for (int t = 0; t < m_grids.size(); ++t) {
             const GridRows::Rows &rows = m_grids.at(t)->gridModel()->rows();
             const int key = m_tables.at(t).keyColumn;
-            const int dropped = GridRows::rowsAfterFirstEmpty(rows, key);
+            const bool trim = m_tables.at(t).trimKey;
+            const int dropped = GridRows::rowsAfterFirstEmpty(rows, key, trim);
             if (dropped == 0)
                 continue;
-            const int firstEmpty = GridRows::rowsInUse(rows, key) + 1;
+            const int firstEmpty = GridRows::rowsInUse(rows, key, trim) + 1;
             if (MessageBox::ask(this, EditorTexts::dropRowsAfterEmpty(tableCaption(t), firstEmpty, dropped),
                                 QMessageBox::Yes | QMessageBox::No, QMessageBox::Question)
                 != QMessageBox::Yes) {

@@ -23,6 +23,7 @@ struct EditorTable {
     QList<GridColumn> columns;      // the cells of a row, in the order of the file's attributes
     GridRows::Row blankRow;         // the cells of a new or emptied row
     int keyColumn = 0;              // the cell that marks a row in use
+    bool trimKey = true;            // false: a key cell of blanks marks a row in use too
 };
 
 // Language entries of the window's fixed captions; -1 where the window has no such control.

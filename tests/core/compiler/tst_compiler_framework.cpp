@@ -163,7 +163,7 @@ private slots:
             }
             const CompileResult r = Compiler::compile(type, project);
             const QString label = QStringLiteral("type %1: %2").arg(type).arg(r.message);
-            if (type == 8 || type == 24 || type == 33) {
+            if (type == 8 || type == 24 || type == 1 || type == 33) {
                 QVERIFY2(r.ok, qPrintable(label));
             } else if (type == 36) {
                 QVERIFY2(r.ok && r.files.isEmpty() && c.files.isEmpty(), qPrintable(label));
