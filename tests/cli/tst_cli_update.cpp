@@ -141,6 +141,47 @@ private slots:
         QCOMPARE(QString::fromUtf8(r.err).trimmed(), UpdateJob::refusal(36, all()));
         QVERIFY(!QFileInfo::exists(home.filePath("Ethernet_Update.xml")));
     }
+
+    // The single-block types compile their bank.bin and hand it on: type 31 through the job
+    // file of the new boot loader, types 3 and 23 on their updater's command line.
+    void singleBlockTypesReachTheUpdater_data()
+    {
+        QTest::addColumn<int>("type");
+        QTest::addColumn<bool>("jobFile");
+        QTest::addColumn<QString>("firmware");
+        QTest::newRow("3") << 3 << false << "sim5103.sim";
+        QTest::newRow("23") << 23 << false << "sim5123.sim";
+        QTest::newRow("31") << 31 << true << "Sim5131.sim";
+    }
+    void singleBlockTypesReachTheUpdater()
+    {
+        QFETCH(int, type);
+        QFETCH(bool, jobFile);
+        QFETCH(QString, firmware);
+        QTemporaryDir home;
+        QVERIFY(runCli(base(home, type) << "new" << "P1").exitCode == 0);
+        TestSupport::writeFile(home.filePath("MASTER/" + firmware), "sim");
+        QVERIFY(runCli(base(home, type) << "pargen" << "init" << "P1").exitCode == 0);
+        const auto r = runCli(base(home, type) << "update" << "P1" << "--ip" << "10.0.0.7" << "--firmware" << "--project"
+                                               << "--job-only");
+        QVERIFY2(r.exitCode == 0, r.err.constData());
+        const QString bank = home.filePath("PROJECTS/P1/bin/bank.bin");
+        QCOMPARE(QFileInfo(bank).size(), 2048);
+        QCOMPARE(QDir(home.filePath("PROJECTS/P1/bin")).entryList(QDir::Files), QStringList{"bank.bin"});
+        const UpdateFolders folders{home.path(), home.path() + "/PROJECTS/P1"};
+        const UpdateOptions options{true, false, true, false};
+        if (jobFile) {
+            const QString job = home.filePath("Ethernet_Update.xml");
+            QCOMPARE(QString::fromUtf8(r.out).trimmed(), job);
+            const QByteArray xml = TestSupport::readFile(job);
+            QCOMPARE(xml, UpdateJob::build(type, options, "10.0.0.7", folders, 1).toXml());
+            QVERIFY(xml.contains("<Ope_FileName>" + bank.toUtf8() + "</Ope_FileName>"));
+        } else {
+            QCOMPARE(QString::fromUtf8(r.out).split('\n', Qt::SkipEmptyParts),
+                     UpdateJob::commandLine(type, options, "10.0.0.7", folders));
+            QVERIFY(!QFileInfo::exists(home.filePath("Ethernet_Update.xml")));
+        }
+    }
 };
 
 QTEST_GUILESS_MAIN(TestCliUpdate)

@@ -3,6 +3,9 @@
 #include "core/compiler/CanopenCompileRule.h"
 #include "core/compiler/CompileContext.h"
 #include "core/compiler/DeviceNetCompileRule.h"
+#include "core/compiler/EthernetCompileRule.h"
+#include "core/compiler/ProfibusCompileRule.h"
+#include "core/compiler/ProfibusSnmpCompileRule.h"
 #include "core/compiler/SnmpTrapTable.h"
 
 namespace {
@@ -22,7 +25,7 @@ const QList<RuleEntry> &rules()
         {CompileRule::Can, "CAN", nullptr, {BankSection::CanFrameTable}},
         {CompileRule::DeviceNetMaster, "DeviceNet master", &DeviceNetCompileRule::fill, {BankSection::DeviceNetTables}},
         {CompileRule::DeviceNetSlave, "DeviceNet slave", nullptr, {}},
-        {CompileRule::Profibus, "PROFIBUS", nullptr, {}},
+        {CompileRule::Profibus, "PROFIBUS", &ProfibusCompileRule::fill, {}},
         {CompileRule::ModbusMaster, "Modbus master", nullptr, {BankSection::ModbusAccessTable}},
         {CompileRule::ModbusSlave, "Modbus slave", nullptr, {}},
         {CompileRule::J1939, "J1939", nullptr, {BankSection::J1939Tables}},
@@ -33,9 +36,9 @@ const QList<RuleEntry> &rules()
         {CompileRule::ModbusTcpSlave, "Modbus TCP slave", nullptr, {}},
         {CompileRule::EtherNetIP, "EtherNet/IP", nullptr, {}},
         {CompileRule::SnmpSlave, "SNMP slave", nullptr, {}},
-        {CompileRule::ProfibusSnmp, "PROFIBUS slave / SNMP", nullptr, {}},
+        {CompileRule::ProfibusSnmp, "PROFIBUS slave / SNMP", &ProfibusSnmpCompileRule::fill, {}},
         {CompileRule::Dmx, "DMX", nullptr, {BankSection::DmxDefaultTable}},
-        {CompileRule::Ethernet, "Ethernet", nullptr, {}},
+        {CompileRule::Ethernet, "Ethernet", &EthernetCompileRule::fill, {}},
     };
     return list;
 }

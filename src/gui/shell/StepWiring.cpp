@@ -4,10 +4,12 @@
 #include <QFileInfo>
 
 #include "core/descriptors/EdsWriter.h"
+#include "core/descriptors/GsdWriter.h"
 #include "core/descriptors/GsdmlWriter.h"
 #include "core/descriptors/MibWriter.h"
 #include "core/shell/LanguageIndex.h"
 #include "core/shell/LanguageTable.h"
+#include "gui/descriptors/ProfibusGsdStep.h"
 #include "gui/descriptors/TFProfinetFileName.h"
 #include "gui/shell/FileDialogs.h"
 #include "gui/editors/TFNodeGuard.h"
@@ -71,6 +73,8 @@ void wireDescriptors(TFMain &main)
                 MessageBox::error(&main, r.message);
         });
     }
+    if (GsdWriter::writesGsd(type))
+        main.setStepAction(Step::ProfibusGsd, [&main] { Profibus_GSD(&main, main.workspace()); });
     if (!VariantCatalogue::hasStep(type, Step::ProfinetXml))
         return;
     auto *fileName = new TFProfinetFileName(main.workspace(), type, &main);

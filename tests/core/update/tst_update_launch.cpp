@@ -243,6 +243,8 @@ private slots:
             QVERIFY(spy.wait(5000));
             QCOMPARE(launch.result().status, UpdaterLaunch::Status::StillRunning);
         }
+        // On a loaded machine the updater may not have recorded its start yet.
+        QTRY_COMPARE_WITH_TIMEOUT(StandIn::runFolders(home.path()).size(), 1, 20000);
         QVERIFY(StandIn::waitAllDone(home.path()));
         QCOMPARE(StandIn::runFolders(home.path()).size(), 1);
     }
