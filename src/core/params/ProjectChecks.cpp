@@ -3,6 +3,7 @@
 #include "core/params/ParGenChecks.h"
 #include "core/params/ParGenFile.h"
 #include "core/params/ParGenForm.h"
+#include "core/editors/CanFrameChecks.h"
 #include "core/editors/CanopenChecks.h"
 
 namespace {
@@ -18,6 +19,21 @@ ProjectCheckResult tableCheck(int, const QString &projectFolder)
     return result;
 }
 
+// The info checks also need the type: the SNMP agent types map into fixed 1024-byte areas.
+template <QString (*Check)(int, const QString &), const char *File>
+ProjectCheckResult typedTableCheck(int type, const QString &projectFolder)
+{
+    ProjectCheckResult result;
+    result.file = QString::fromLatin1(File);
+    result.message = Check(type, projectFolder + QLatin1Char('/') + result.file);
+    result.ok = result.message.isEmpty();
+    return result;
+}
+
+constexpr char kCanRecFrames[] = "CAN_Rec_Frames.xml";
+constexpr char kCanRecInfo[] = "CAN_Rec_Info.xml";
+constexpr char kCanSendFrames[] = "CAN_Send_Frames.xml";
+constexpr char kCanSendInfo[] = "CAN_Send_Info.xml";
 constexpr char kSdoServer[] = "SDO_Server_CANopen.xml";
 constexpr char kSdoClient[] = "SDO_Client_CANopen.xml";
 constexpr char kPdo[] = "PDO_CANopen.xml";
@@ -27,6 +43,10 @@ constexpr char kReStart[] = "ReStart_CANopen.xml";
 // One line per project file: the step whose editor writes it, the file, its check.
 const ProjectCheckStep kChecks[] = {
     {Step::SetCommunication, "ParGen.xml", &ProjectChecks::checkParGen},
+    {Step::CanRecFrame, kCanRecFrames, &tableCheck<&CanFrameChecks::checkRecFramesFile, kCanRecFrames>},
+    {Step::CanRecInfo, kCanRecInfo, &typedTableCheck<&CanFrameChecks::checkRecInfoFile, kCanRecInfo>},
+    {Step::CanSendFrame, kCanSendFrames, &tableCheck<&CanFrameChecks::checkSendFramesFile, kCanSendFrames>},
+    {Step::CanSendInfo, kCanSendInfo, &typedTableCheck<&CanFrameChecks::checkSendInfoFile, kCanSendInfo>},
     {Step::SdoServer, kSdoServer, &tableCheck<&CanopenChecks::checkSdoServerFile, kSdoServer>},
     {Step::SdoClient, kSdoClient, &tableCheck<&CanopenChecks::checkSdoClientFile, kSdoClient>},
     {Step::PdoAccess, kPdo, &tableCheck<&CanopenChecks::checkPdoFile, kPdo>},
