@@ -12,6 +12,7 @@
 
 #include "core/editors/CanopenChecks.h"
 #include "core/editors/CanopenFiles.h"
+#include "core/project/ProjectChecks.h"
 #include "core/shell/Workspace.h"
 #include "core/shell/LanguageTable.h"
 #include "gui/editors/TFSet_PDO_Access.h"
@@ -133,7 +134,8 @@ int main(int argc, char **argv)
     measure("core save (1000 rows)", 50, [&] { CanopenFiles::writeSdoServer(path, tables, "1.512"); });
     measure("core load (1000 rows)", 50, [&] { CanopenFiles::readSdoServer(path); });
     measure("core check (1000 rows)", 50, [&] { CanopenChecks::sdoServer(tables, sizes); });
-    measure("core file check incl. ParGen", 50, [&] { CanopenChecks::checkSdoServerFile(path); });
+    measure("core file check incl. ParGen", 50,
+            [&] { ProjectChecks::checkTableFile(8, ws.projectFolder(), QStringLiteral("SDO_Server_CANopen.xml")); });
 
     MessageBox::setScripted(true);
     measure("window create", 10, [&] { TFSet_SDO_Server_Access w(ws, 8); });

@@ -3,6 +3,7 @@
 #include <QFileInfo>
 
 #include "core/params/ParGenFile.h"
+#include "core/project/ProjectParGen.h"
 #include "core/params/ParGenForm.h"
 #include "core/params/ParGenSchema.h"
 
@@ -58,7 +59,7 @@ private:
     static int show(CliContext &c, const QString &folder, bool json)
     {
         ParGenForm form(c.type);
-        const ParGenFile::LoadResult loaded = ParGenFile::load(form, folder);
+        const ParGenFile::LoadResult loaded = ProjectParGen::load(form, folder);
         if (!loaded.ok()) {
             *c.err << loaded.error << Qt::endl;
             return ExitRefused;

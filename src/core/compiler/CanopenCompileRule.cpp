@@ -3,6 +3,7 @@
 #include "core/compiler/CanopenTableImage.h"
 #include "core/compiler/CompileContext.h"
 #include "core/compiler/NodeGuardTable.h"
+#include "core/compiler/ProfinetSideStep.h"
 #include "core/compiler/RestartBitmap.h"
 
 namespace {
@@ -58,38 +59,30 @@ quint32 times1000(qint32 v)
     return quint32(quint64(qint64(v) * 1000));
 }
 
-void readParGen(const CompileParGen &p, int type, Blocks &b)
+// What the types of the family differ in: the PROFINET types (8, 24) have the PROFINET
+// diagnostics and the reset on a PROFINET fault, the types with node guarding (8, 33) the
+// restart, reset-data and heartbeat of the CANopen master.
+struct Variant {
+    bool profinet;
+    bool guarded;
+};
+
+Variant variantOf(int type)
+{
+    const VariantRecord &r = VariantCatalogue::record(type);
+    return {!r.snmpAgent, VariantCatalogue::hasStep(type, Step::NodeGuard)};
+}
+
+void readParGen(const CompileParGen &p, Variant v, Blocks &b)
 {
     b.put32({0, 0}, CanopenCompileRule::bitRate(p.value(QStringLiteral("CANopen_BAUDRATE"), 5)));
     b.extended.put32(4, b.base.get32(0));
 
-    const int ipDefault[4] = {192, 168, 0, 5};
-    const int smDefault[4] = {255, 255, 255, 0};
-    const int gatDefault[4] = {192, 168, 0, 1};
-    const bool gateway = p.isOn(QStringLiteral("PROFINET_EN_GAT"));
-    for (int i = 0; i < 4; ++i) {
-        const QString n = QString::number(i + 1);
-        b.put8({40 + i, 40 + i}, quint32(p.value(QStringLiteral("PROFINET_IP") + n, ipDefault[i])));
-        b.put8({44 + i, 44 + i}, quint32(p.value(QStringLiteral("PROFINET_SM") + n, smDefault[i])));
-        b.put8({48 + i, 48 + i},
-               gateway ? quint32(p.value(QStringLiteral("PROFINET_GAT") + n, gatDefault[i])) : 255u);
-    }
-
-    b.put16({104, 104}, CanopenCompileRule::profinetPort(p.value(QStringLiteral("PROFINET_PORT"), 10002)));
-
-    const QString name = p.text(QStringLiteral("PROFINET_NAME_STA"), QStringLiteral("devicename1"));
-    if (type == 33) {
-        // Bytes 96..99 hold the mode bytes, so the name stops at 16 bytes.
-        b.base.putText(80, 16, name);
-    } else {
-        b.base.putText(680, 32, name);
-        b.extended.putText(1012, 32, name);
-    }
-
     b.put32({116, 116}, quint32(p.value(QStringLiteral("PROFINET_NB_IN"), 1440)));
     b.put32({120, 120}, quint32(p.value(QStringLiteral("PROFINET_NB_OUT"), 1440)));
 
-    if (type == 8) {
+    const bool master = v.profinet && v.guarded;
+    if (master) {
         const bool diagnostic = p.isOn(QStringLiteral("PROFINET_ENABLE_DIAGNOSTIC"));
         b.put8({131, 1789},
                diagnostic ? quint32(p.value(QStringLiteral("PROFINET_WHEN_NODE_IS_NOT_PRESENT"), 0)) : 0u);
@@ -115,16 +108,16 @@ void readParGen(const CompileParGen &p, int type, Blocks &b)
     if (p.isOn(QStringLiteral("CANopen_Sync_Enable")))
         bits |= 0x04;
     b.put32({360, 1708}, times1000(p.value(QStringLiteral("CANopen_Sync_Time"), 1000)));
-    if (type == 8 && p.isOn(QStringLiteral("CANopen_Enable_Restart")))
+    if (master && p.isOn(QStringLiteral("CANopen_Enable_Restart")))
         bits |= 0x08;
-    if (type == 8 && p.isOn(QStringLiteral("CANopen_Enable_Reset_Data")))
+    if (master && p.isOn(QStringLiteral("CANopen_Enable_Reset_Data")))
         bits |= 0x10;
     if (p.isOn(QStringLiteral("CANopen_Triggered_SDO_Enable")))
         bits |= 0x20;
     b.put32({580, 1712}, quint32(p.value(QStringLiteral("CANopen_Triggered_SDO_Address_Input"), 0)));
     b.put32({584, 1716}, quint32(p.value(QStringLiteral("CANopen_Triggered_SDO_Address_Output"), 0)));
-    b.put16({668, 1790}, type == 8 ? quint32(p.value(QStringLiteral("CANopen_HeartBeat_Time"), 1000)) : 0u);
-    if (type == 8 || type == 24) {
+    b.put16({668, 1790}, master ? quint32(p.value(QStringLiteral("CANopen_HeartBeat_Time"), 1000)) : 0u);
+    if (v.profinet) {
         if (p.isOn(QStringLiteral("CANopen_Reset_Data_PROFINET_Fault"))) {
             b.base.put16(58, 0x0400);
             b.extended.put32(1520, 0x20);
@@ -147,15 +140,12 @@ quint32 bitRate(qint32 index)
 
 quint32 profinetPort(qint32 port)
 {
-    if (port == 34962 || port == 34963 || port == 34964 || port == 10000)
-        return 10002;
-    return quint32(port);
+    return ProfinetSideStep::port(port, 10002);
 }
 
 bool fill(CompileContext &context, QString *error)
 {
-    const int type = context.type();
-    const bool guarded = type == 8 || type == 33;
+    const Variant v = variantOf(context.type());
     Blocks b(context);
 
     // Counts, node-guard count and the node-absent reaction start from zero.
@@ -174,8 +164,13 @@ bool fill(CompileContext &context, QString *error)
     b.extended.put8(99, 2);
     b.extended.put16(52, b.base.get16(52));
 
+    // The SNMP agent keeps the mode bytes at 96..99, so its station name stops at 16 bytes.
+    ProfinetSide side;
+    if (VariantCatalogue::record(context.type()).shortStationName)
+        side.stationName = {{BlockId::Base, 80, 16}};
+    ProfinetSideStep::fill(context, side);
     if (context.parGen().exists())
-        readParGen(context.parGen(), type, b);
+        readParGen(context.parGen(), v, b);
 
     CanopenTableImage image;
     if (!image.read(context.projectFolder(), error))
@@ -184,7 +179,7 @@ bool fill(CompileContext &context, QString *error)
         b.put32({172 + 4 * t, 172 + 4 * t}, quint32(image.count(CanopenTableImage::Table(t))));
     context.setSection(BankSection::CanopenTables, image.bytes());
 
-    if (guarded) {
+    if (v.guarded) {
         NodeGuardTable nodeGuard;
         RestartBitmap restart;
         if (!nodeGuard.read(context.projectFolder(), error) || !restart.read(context.projectFolder(), error))

@@ -2,10 +2,12 @@
 #include <QList>
 #include <QString>
 
-// What each converter type's compile produces: its compile rule, its bank files with their
-// sections in order, and the constant table addresses the rule stores into its blocks.
-// A section or rule that a later family adds is one entry in the tables of Composition.cpp
-// and SectionCatalogue.cpp.
+#include "core/shell/VariantCatalogue.h"
+
+// What each converter type's compile produces: its compile rule (the trait row's), its bank
+// files with their sections in order, and the constant table addresses the rule stores into
+// its blocks. A section or rule that a later family adds is one entry in the tables of
+// Composition.cpp and CompileCatalogue.cpp.
 
 // The parameter blocks a compile can fill.
 enum class BlockId { Base, Extended, Profibus, Ethernet, MBusFirst, MBusSecond };
@@ -33,29 +35,6 @@ enum class BankSection {
     MBusSnmpSection,
 };
 
-// One compile routine per group of types that share it.
-enum class CompileRule {
-    None,               // no compile rule: nothing is written
-    CANopen,            // 8, 24, 33
-    Can,                // 0, 27, 15, 34
-    DeviceNetMaster,    // 1
-    DeviceNetSlave,     // 2
-    Profibus,           // 3
-    ModbusMaster,       // 4, 18, 25, 30, 1018, 2004
-    ModbusSlave,        // 5, 26, 16, 37
-    J1939,              // 6, 14, 32
-    Nmea2000,           // 7, 28
-    Serial,             // 9
-    MBus,               // 10, 21
-    ModbusTcpMaster,    // 11, 19
-    ModbusTcpSlave,     // 12, 17
-    EtherNetIP,         // 13, 35
-    SnmpSlave,          // 20
-    ProfibusSnmp,       // 23
-    Dmx,                // 22, 29
-    Ethernet,           // 31
-};
-
 struct BankFileSpec {
     QString name;               // "bank1.bin"; written into the project's bin folder
     QList<BankSection> sections;    // in file order; empty: the file is written empty
@@ -68,7 +47,7 @@ struct TableAddress {
 };
 
 struct Composition {
-    CompileRule rule = CompileRule::None;
+    CompileRule rule = CompileRule::None;   // the type's trait row's
     QList<BankFileSpec> files;
     QList<TableAddress> addresses;
 };

@@ -4,7 +4,6 @@
 #include <QFileInfo>
 
 #include "core/editors/EditorTexts.h"
-#include "core/params/ParGenKeys.h"
 #include "core/shell/IntegerRule.h"
 #include "core/shell/LanguageTable.h"
 
@@ -133,19 +132,16 @@ bool pdoTable(Checker &c, const QList<PdoRow> &rows, int base, int size, bool tr
     return false;
 }
 
-QString parGenBeside(const QString &path)
-{
-    return QFileInfo(path).absoluteDir().filePath(QStringLiteral("ParGen.xml"));
-}
-
 // The section captions used in file messages, by the tab texts of the windows.
 QString sectionCaption(int firstTabText, int section)
 {
     return section < 0 ? QString() : Lang::text(firstTabText + section);
 }
 
+// `keyed`: every row of the file must have its key cell; the compile and the description
+// writers read every row of a file, not only those up to the first empty one.
 template <class Data>
-QString fileProblem(const CanopenRead<Data> &r, const QString &path, int firstTabText)
+QString fileProblem(const CanopenRead<Data> &r, const QString &path, int firstTabText, bool keyed = true)
 {
     const QString name = QFileInfo(path).fileName();
     if (r.status == TableFile::Status::Unreadable)
@@ -153,21 +149,15 @@ QString fileProblem(const CanopenRead<Data> &r, const QString &path, int firstTa
     if (!r.complete())
         return EditorTexts::incompleteRow(name, sectionCaption(firstTabText, firstTabText < 0 ? -1 : r.incompleteSection),
                                           r.incompleteRow + 1, r.incompleteAttribute);
+    if (keyed && r.emptyKeyRow >= 0)
+        return EditorTexts::emptyKeyCell(name, sectionCaption(firstTabText, firstTabText < 0 ? -1 : r.emptyKeySection),
+                                         r.emptyKeyRow + 1, r.emptyKeyAttribute);
     return {};
 }
 
 } // namespace
 
 namespace CanopenChecks {
-
-AreaSizes areaSizes(const QString &parGenPath)
-{
-    const ParGenKeys keys = ParGenKeys::read(parGenPath);
-    AreaSizes sizes;
-    sizes.in = keys.toInt(QStringLiteral("PROFINET_NB_IN"), DefaultAreaSize);
-    sizes.out = keys.toInt(QStringLiteral("PROFINET_NB_OUT"), DefaultAreaSize);
-    return sizes;
-}
 
 CheckFault sdoServer(const SdoServerTables &t, const AreaSizes &sizes)
 {
@@ -218,30 +208,30 @@ CheckFault nodeGuard(const QList<NodeGuardRow> &rows)
     return c.fault;
 }
 
-QString checkSdoServerFile(const QString &path)
+QString checkSdoServerFile(const QString &path, const AreaSizes &sizes)
 {
     const auto r = CanopenFiles::readSdoServer(path);
     QString problem = fileProblem(r, path, 508);
     if (problem.isEmpty() && r.ok())
-        problem = sdoServer(r.data, areaSizes(parGenBeside(path))).message;
+        problem = sdoServer(r.data, sizes).message;
     return problem;
 }
 
-QString checkSdoClientFile(const QString &path)
+QString checkSdoClientFile(const QString &path, const AreaSizes &sizes)
 {
     const auto r = CanopenFiles::readSdoClient(path);
     QString problem = fileProblem(r, path, 457);
     if (problem.isEmpty() && r.ok())
-        problem = sdoClient(r.data, areaSizes(parGenBeside(path))).message;
+        problem = sdoClient(r.data, sizes).message;
     return problem;
 }
 
-QString checkPdoFile(const QString &path)
+QString checkPdoFile(const QString &path, const AreaSizes &sizes)
 {
     const auto r = CanopenFiles::readPdo(path);
     QString problem = fileProblem(r, path, 398);
     if (problem.isEmpty() && r.ok())
-        problem = pdo(r.data, areaSizes(parGenBeside(path))).message;
+        problem = pdo(r.data, sizes).message;
     return problem;
 }
 
@@ -257,7 +247,7 @@ QString checkNodeGuardFile(const QString &path)
 QString checkReStartFile(const QString &path)
 {
     // The restart list has no data check; only a file that cannot be read is reported.
-    return fileProblem(CanopenFiles::readReStart(path), path, -1);
+    return fileProblem(CanopenFiles::readReStart(path), path, -1, false);
 }
 
 } // namespace CanopenChecks

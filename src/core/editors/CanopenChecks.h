@@ -1,6 +1,7 @@
 #pragma once
 #include <QString>
 
+#include "core/editors/AreaSizes.h"
 #include "core/editors/CanopenFiles.h"
 #include "core/editors/CheckFault.h"
 
@@ -10,30 +11,20 @@
 // is "Error row " + row + the text of the failed test (+ the largest valid offset for the
 // address tests), from the language table.
 
-// The PROFINET area sizes the offsets are checked against.
-struct AreaSizes {
-    int in = 1440;    // "PROFINET_NB_IN": "SDO in Read", "SDO Read", "Receive PDO"
-    int out = 1440;   // "PROFINET_NB_OUT": "SDO in Write", "SDO Write", "Transmit PDO"
-};
-
 namespace CanopenChecks {
-
-constexpr int DefaultAreaSize = 1440;
-
-// From the project's ParGen.xml; 1440 for a missing file, element or a text that does not convert.
-AreaSizes areaSizes(const QString &parGenPath);
 
 CheckFault sdoServer(const SdoServerTables &tables, const AreaSizes &sizes);
 CheckFault sdoClient(const SdoClientTables &tables, const AreaSizes &sizes);
 CheckFault pdo(const PdoTables &tables, const AreaSizes &sizes);
 CheckFault nodeGuard(const QList<NodeGuardRow> &rows);
 
-// File by file, for the command-line check: the first message, or empty when the file passes
-// (a missing file passes). ParGen.xml is taken from the file's folder. A file that cannot be
-// parsed, or a row without all its required values, gives a message naming the file.
-QString checkSdoServerFile(const QString &path);
-QString checkSdoClientFile(const QString &path);
-QString checkPdoFile(const QString &path);
+// File by file, for the project checks: the first message, or empty when the file passes
+// (a missing file passes). The area sizes are the project's (the project layer reads them).
+// A file that cannot be parsed, or a row without all its required values, gives a message
+// naming the file.
+QString checkSdoServerFile(const QString &path, const AreaSizes &sizes);
+QString checkSdoClientFile(const QString &path, const AreaSizes &sizes);
+QString checkPdoFile(const QString &path, const AreaSizes &sizes);
 QString checkNodeGuardFile(const QString &path);
 QString checkReStartFile(const QString &path);
 

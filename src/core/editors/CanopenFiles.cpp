@@ -1,56 +1,16 @@
 #include "core/editors/CanopenFiles.h"
 
-using TableFile::Attribute;
+#include "core/editors/CanopenChecks.h"
+
 using TableFile::Missing;
 using TableFile::Row;
 using TableFile::Rows;
-using TableFile::Section;
 
 namespace {
 
 QString at(const Row &cells, int i)
 {
     return i < cells.size() ? cells.at(i) : QString();
-}
-
-QList<Attribute> required(const QStringList &names)
-{
-    QList<Attribute> list;
-    for (const QString &n : names)
-        list.append({n, Missing::Required});
-    return list;
-}
-
-const QStringList kAddress4 = {"Address_B1", "Address_B2", "Address_B3", "Address_B4"};
-const QStringList kAddress8 = {"Address_B1", "Address_B2", "Address_B3", "Address_B4",
-                               "Address_B5", "Address_B6", "Address_B7", "Address_B8"};
-
-QList<Attribute> sdoServerAttributes()
-{
-    return required(QStringList{"Index", "SubIndex", "NByte"} + kAddress4 + QStringList{"Mnemonic"});
-}
-
-QList<Attribute> sdoClientAttributes(bool writeTable)
-{
-    QStringList names{"Device_ID", "Index", "SubIndex", "NByte", "Poll_Time"};
-    if (writeTable)
-        names << "On_Change";
-    return required(names + kAddress4 + QStringList{"Mnemonic"});
-}
-
-QList<Attribute> pdoAttributes(bool transmit)
-{
-    // Older files lack "ADD_ID", "EnableSync" and "NumSync"; every other attribute is required.
-    QList<Attribute> list{{"COB-ID", Missing::Required}, {"ADD_ID", Missing::No}, {"Dimension", Missing::Required}};
-    list += required(kAddress8);
-    if (transmit) {
-        list += required({"Send_Time", "On_Change"});
-        list += {{"EnableSync", Missing::No}, {"NumSync", Missing::Empty}};
-    } else {
-        list += required({"TimeOut"});
-    }
-    list += required({"Mnemonic"});
-    return list;
 }
 
 template <class Data>
@@ -62,6 +22,9 @@ CanopenRead<Data> start(const TableFile::ReadResult &r)
     out.incompleteSection = r.incompleteSection;
     out.incompleteRow = r.incompleteRow;
     out.incompleteAttribute = r.incompleteAttribute;
+    out.emptyKeySection = r.emptyKeySection;
+    out.emptyKeyRow = r.emptyKeyRow;
+    out.emptyKeyAttribute = r.emptyKeyAttribute;
     return out;
 }
 
@@ -75,6 +38,99 @@ bool writeSpec(const QString &path, const TableFileSpec &spec, const QList<Rows>
 {
     return TableFile::write(path, spec.root, spec.sections, rows, swVersion, error);
 }
+
+using K = ColumnKind;
+
+// The columns of an SDO or PDO table from the header entry of its "N°" column on: the window
+// numbers its headers in attribute order (the entries named apart are the later additions).
+QList<TableColumn> sdoServerColumns(int first)
+{
+    return {{"Index", K::Integer, Missing::Required, first + 1},
+            {"SubIndex", K::Integer, Missing::Required, first + 2},
+            {"NByte", K::Choice, Missing::Required, first + 3},
+            {"Address_B1", K::Integer, Missing::Required, first + 4},
+            {"Address_B2", K::Integer, Missing::Required, first + 5},
+            {"Address_B3", K::Integer, Missing::Required, first + 6},
+            {"Address_B4", K::Integer, Missing::Required, first + 7},
+            {"Mnemonic", K::Text, Missing::Required, first + 8}};
+}
+
+QList<TableColumn> sdoClientColumns(int first, bool writeTable)
+{
+    int h = first + 1;
+    QList<TableColumn> c{{"Device_ID", K::Integer, Missing::Required, h},
+                         {"Index", K::Integer, Missing::Required, h + 1},
+                         {"SubIndex", K::Integer, Missing::Required, h + 2},
+                         {"NByte", K::Choice, Missing::Required, h + 3},
+                         {"Poll_Time", K::Integer, Missing::Required, h + 4}};
+    h += 5;
+    if (writeTable)
+        c.append({"On_Change", K::Check, Missing::Required, h++});
+    for (const char *a : {"Address_B1", "Address_B2", "Address_B3", "Address_B4"})
+        c.append({a, K::Integer, Missing::Required, h++});
+    c.append({"Mnemonic", K::Text, Missing::Required, h});
+    return c;
+}
+
+// Older files lack "ADD_ID", "EnableSync" and "NumSync"; every other attribute is required.
+QList<TableColumn> pdoColumns(int first, bool transmit)
+{
+    QList<TableColumn> c{{"COB-ID", K::Integer, Missing::Required, first + 1},
+                         {"ADD_ID", K::Check, Missing::No, transmit ? 1846 : 1845},
+                         {"Dimension", K::Choice, Missing::Required, first + 2}};
+    int h = first + 3;
+    for (const char *a : {"Address_B1", "Address_B2", "Address_B3", "Address_B4", "Address_B5", "Address_B6",
+                          "Address_B7", "Address_B8"})
+        c.append({a, K::Integer, Missing::Required, h++});
+    if (transmit) {
+        c.append({"Send_Time", K::Integer, Missing::Required, h++});
+        c.append({"On_Change", K::Check, Missing::Required, h++});
+        c.append({"EnableSync", K::Check, Missing::No, 2003});
+        c.append({"NumSync", K::Integer, Missing::Empty, 2004});
+    } else {
+        c.append({"TimeOut", K::Integer, Missing::Required, h++});
+    }
+    c.append({"Mnemonic", K::Text, Missing::Required, h});
+    return c;
+}
+
+QString checkSdoServer(const TableCheckInput &in) { return CanopenChecks::checkSdoServerFile(in.path, in.sizes); }
+QString checkSdoClient(const TableCheckInput &in) { return CanopenChecks::checkSdoClientFile(in.path, in.sizes); }
+QString checkPdo(const TableCheckInput &in) { return CanopenChecks::checkPdoFile(in.path, in.sizes); }
+QString checkNodeGuard(const TableCheckInput &in) { return CanopenChecks::checkNodeGuardFile(in.path); }
+QString checkReStart(const TableCheckInput &in) { return CanopenChecks::checkReStartFile(in.path); }
+
+const TableRegistration kSdoServer{
+    "SDO_Server_CANopen.xml", "EtherNetIP_to_SDO_CANopen",
+    {{"SDO_Read", sdoServerColumns(510), CanopenFiles::SdoServerRows, 508},
+     {"SDO_Write", sdoServerColumns(519), CanopenFiles::SdoServerRows, 509}},
+    &CanopenFiles::swVersion, &checkSdoServer, Step::SdoServer};
+
+const TableRegistration kSdoClient{
+    "SDO_Client_CANopen.xml", "EtherNetIP_to_SDO_CANopen",
+    {{"SDO_Read", sdoClientColumns(459, false), CanopenFiles::SdoClientRows, 457},
+     {"SDO_Write", sdoClientColumns(470, true), CanopenFiles::SdoClientRows, 458}},
+    &CanopenFiles::swVersion, &checkSdoClient, Step::SdoClient};
+
+const TableRegistration kPdo{
+    "PDO_CANopen.xml", "EtherNetIP_to_SDO_CANopen",
+    {{"Receive_PDO", pdoColumns(400, false), CanopenFiles::PdoRows, 398},
+     {"Transmit_PDO", pdoColumns(413, true), CanopenFiles::PdoRows, 399}},
+    &CanopenFiles::swVersion, &checkPdo, Step::PdoAccess};
+
+// Every attribute of a node-guarding row is optional.
+const TableRegistration kNodeGuard{
+    "NodeGuard.xml", "Node_Guarding",
+    {{"", {{"NodeID", K::Integer, Missing::Empty, 1707}, {"GuardTime", K::Integer, Missing::Empty, 1708},
+           {"LifeTimeFactor", K::Integer, Missing::Empty, 1709}, {"Mnemonic", K::Text, Missing::Empty, 1710}},
+      CanopenFiles::NodeGuardRows}},
+    &CanopenFiles::swVersion, &checkNodeGuard, Step::NodeGuard};
+
+const TableRegistration kReStart{
+    "ReStart_CANopen.xml", "Enable_ReStart_CANopen",
+    {{"", {{"Enable_ReStart", K::Check, Missing::No, 1607}, {"Mnemonic", K::Text, Missing::Empty, 1608}},
+      CanopenFiles::ReStartNodes}},
+    &CanopenFiles::swVersion, &checkReStart, Step::ReStart};
 
 } // namespace
 
@@ -183,49 +239,45 @@ QString swVersion(int converterType)
     return converterType == 33 ? QStringLiteral("1.001") : QStringLiteral("1.512");
 }
 
+const QList<const TableRegistration *> &registrations()
+{
+    static const QList<const TableRegistration *> list{&kSdoServer, &kSdoClient, &kPdo, &kReStart, &kNodeGuard};
+    return list;
+}
+
+const TableRegistration &sdoServer() { return kSdoServer; }
+const TableRegistration &sdoClient() { return kSdoClient; }
+const TableRegistration &pdo() { return kPdo; }
+const TableRegistration &nodeGuard() { return kNodeGuard; }
+const TableRegistration &reStart() { return kReStart; }
+
 const TableFileSpec &sdoServerSpec()
 {
-    static const TableFileSpec spec{QStringLiteral("SDO_Server_CANopen.xml"),
-                                    QStringLiteral("EtherNetIP_to_SDO_CANopen"),
-                                    {Section{"SDO_Read", sdoServerAttributes()},
-                                     Section{"SDO_Write", sdoServerAttributes()}}};
+    static const TableFileSpec spec = kSdoServer.spec();
     return spec;
 }
 
 const TableFileSpec &sdoClientSpec()
 {
-    static const TableFileSpec spec{QStringLiteral("SDO_Client_CANopen.xml"),
-                                    QStringLiteral("EtherNetIP_to_SDO_CANopen"),
-                                    {Section{"SDO_Read", sdoClientAttributes(false)},
-                                     Section{"SDO_Write", sdoClientAttributes(true)}}};
+    static const TableFileSpec spec = kSdoClient.spec();
     return spec;
 }
 
 const TableFileSpec &pdoSpec()
 {
-    static const TableFileSpec spec{QStringLiteral("PDO_CANopen.xml"), QStringLiteral("EtherNetIP_to_SDO_CANopen"),
-                                    {Section{"Receive_PDO", pdoAttributes(false)},
-                                     Section{"Transmit_PDO", pdoAttributes(true)}}};
+    static const TableFileSpec spec = kPdo.spec();
     return spec;
 }
 
 const TableFileSpec &nodeGuardSpec()
 {
-    // Every attribute of a node-guarding row is optional.
-    static const TableFileSpec spec{QStringLiteral("NodeGuard.xml"), QStringLiteral("Node_Guarding"),
-                                    {Section{QString(),
-                                             {{"NodeID", Missing::Empty},
-                                              {"GuardTime", Missing::Empty},
-                                              {"LifeTimeFactor", Missing::Empty},
-                                              {"Mnemonic", Missing::Empty}}}}};
+    static const TableFileSpec spec = kNodeGuard.spec();
     return spec;
 }
 
 const TableFileSpec &reStartSpec()
 {
-    static const TableFileSpec spec{QStringLiteral("ReStart_CANopen.xml"), QStringLiteral("Enable_ReStart_CANopen"),
-                                    {Section{QString(),
-                                             {{"Enable_ReStart", Missing::No}, {"Mnemonic", Missing::Empty}}}}};
+    static const TableFileSpec spec = kReStart.spec();
     return spec;
 }
 

@@ -4,6 +4,7 @@
 #include <array>
 
 #include "core/editors/TableFile.h"
+#include "core/editors/TableRegistration.h"
 
 // The five table files of the CANopen converter types (8, 24, 33):
 //   SDO_Server_CANopen.xml  root "EtherNetIP_to_SDO_CANopen", sections "SDO_Read", "SDO_Write"
@@ -74,6 +75,9 @@ struct CanopenRead {
     int incompleteSection = -1;
     int incompleteRow = -1;            // 0-based row of that section
     QString incompleteAttribute;
+    int emptyKeySection = -1;          // the first row whose key cell is empty
+    int emptyKeyRow = -1;
+    QString emptyKeyAttribute;
 
     bool ok() const { return status == TableFile::Status::Ok; }
     bool missing() const { return status == TableFile::Status::Missing; }
@@ -91,6 +95,15 @@ constexpr int ReStartNodes = 127;
 // The SW_VERSION of these files: "1.001" for type 33, "1.512" for every other type.
 QString swVersion(int converterType);
 
+// The registrations of the five files, in the catalogue's order.
+const QList<const TableRegistration *> &registrations();
+const TableRegistration &sdoServer();
+const TableRegistration &sdoClient();
+const TableRegistration &pdo();
+const TableRegistration &nodeGuard();
+const TableRegistration &reStart();
+
+// Their shapes, from the registrations.
 const TableFileSpec &sdoServerSpec();
 const TableFileSpec &sdoClientSpec();
 const TableFileSpec &pdoSpec();

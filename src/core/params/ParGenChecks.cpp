@@ -114,14 +114,14 @@ public:
 
 bool Checker::step1()
 {
-    const bool snmp = VariantCatalogue::inFamily(Family::Snmp, t);
+    const bool snmp = VariantCatalogue::record(t).snmpAgent;
     return addressRows(QStringLiteral("E_"), QString(), snmp ? 865 : 152, snmp ? 869 : 156, ticked(QStringLiteral("CB_EN_GAT")),
                        snmp ? 873 : 160);
 }
 
 bool Checker::step2()
 {
-    if (!VariantCatalogue::inFamily(Family::Snmp, t) || pos(QStringLiteral("CB_PROFI_SNMP_Version")) != 2)
+    if (!VariantCatalogue::record(t).snmpAgent || pos(QStringLiteral("CB_PROFI_SNMP_Version")) != 2)
         return true;
     const int level = pos(QStringLiteral("CB_PROFI_SNMP_Secure_Lev"));
     if (level == 1 || level == 2) {
@@ -143,7 +143,7 @@ bool Checker::step3()
         return tunnelOk || fail(164, port);
     if (oneOf(t, {15, 34}))
         return tunnelOk || fail(877, port);
-    if (VariantCatalogue::inFamily(Family::Snmp, t))
+    if (VariantCatalogue::record(t).snmpAgent)
         return true;
     return v == 34964 || fail(165, port);
 }

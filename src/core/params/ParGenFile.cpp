@@ -2,8 +2,6 @@
 
 #include <QDir>
 
-#include "core/editors/CanFrameCounts.h"
-#include "core/editors/ModbusAccessCounts.h"
 #include "core/params/ParGenForm.h"
 #include "core/params/ParGenSchema.h"
 #include "core/shell/AtomicFile.h"
@@ -23,27 +21,8 @@ QString path(const QString &projectFolder)
     return projectFile(projectFolder, QStringLiteral("ParGen.xml"));
 }
 
-int numModbusPolls(int type, const QString &folder)
-{
-    if (type != 4 && type != 25 && type != 2004)
-        return 0;
-    const ModbusAccessCounts::Counts c = ModbusAccessCounts::read(projectFile(folder, QStringLiteral("ModbusM_SetAccess.xml")));
-    return (c.read + c.write + 7) / 8;
-}
-
-int numCanPolls(int type, const QString &folder)
-{
-    if (type != 0)
-        return 0;
-    const int rows = CanFrameCounts::receiveFrames(projectFile(folder, QStringLiteral("CAN_Rec_Frames.xml")))
-                     + CanFrameCounts::sendFrames(projectFile(folder, QStringLiteral("CAN_Send_Frames.xml")));
-    return (rows + 7) / 8;
-}
-
 LoadResult load(ParGenForm &form, const QString &projectFolder)
 {
-    form.setNumModbusPolls(numModbusPolls(form.type(), projectFolder));
-    form.setNumCanPolls(numCanPolls(form.type(), projectFolder));
     const QString file = path(projectFolder);
     const ParGenKeys keys = ParGenKeys::read(file);
     LoadResult result;

@@ -18,16 +18,11 @@ struct LoadResult {
     bool ok() const { return status != ParGenKeys::Status::Unreadable; }
 };
 
-// Show time: the poll counts from the project's table files, then the controls from the file
-// (each key on its own) or, without a file, the new-project defaults. An existing file that
-// cannot be parsed leaves the defaults in the form and is reported, so that no save replaces
-// the user's file unasked.
+// The controls from the file (each key on its own) or, without a file, the new-project
+// defaults. An existing file that cannot be parsed leaves the defaults in the form and is
+// reported, so that no save replaces the user's file unasked. The poll counts of the form
+// come from the project's table files: ProjectParGen::load sets them first.
 LoadResult load(ParGenForm &form, const QString &projectFolder);
-
-// The number of Modbus polls (types 4, 25 and 2004) and of CAN polls (type 0) of a project:
-// (rows + 7) / 8 of the type's table files.
-int numModbusPolls(int type, const QString &projectFolder);
-int numCanPolls(int type, const QString &projectFolder);
 
 // Writes the whole document, replacing the file; a file with SNMP pass phrases is readable
 // by its owner only.

@@ -177,7 +177,7 @@ bool ParGenForm::visible(const QString &n) const
     if (!hasControl(n))
         return false;
     const int t = m_type;
-    const bool snmp = VariantCatalogue::inFamily(Family::Snmp, t);
+    const bool snmp = VariantCatalogue::record(t).snmpAgent;
     if (isAddressRowOfFirstGroup(n))
         return true;
     if (n == QLatin1String("E_PORT"))

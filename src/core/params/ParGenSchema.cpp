@@ -372,7 +372,7 @@ QList<ParGenKey> build(int type)
 {
     Builder b(type);
     head(b);
-    if (VariantCatalogue::inFamily(Family::Snmp, type))
+    if (VariantCatalogue::record(type).snmpAgent)
         snmpAgentBlock(b);
     tail(b);
     return b.keys;

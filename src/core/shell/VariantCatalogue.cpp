@@ -5,76 +5,157 @@
 
 namespace {
 
-struct Identity {
+using F = Family;
+using G = SecondGroup;
+using R = CompileRule;
+
+struct Row {
     int type;
     const char *softwareCode;   // nullptr: "CFG" + variant number
     const char *description;    // before " - Converter"
     const char *titleProtocol;
     const char *firmware;
+    VariantTraits traits;
 };
 
-// Identity of every type; description texts all end in " - Converter".
-const Identity kIdentities[] = {
-    {0, nullptr, "PROFINET / CAN", "PROFINET / CAN", "1.115"},
-    {1, nullptr, "PROFINET / DeviceNet Master", "PROFINET / DeviceNet m", "1.102"},
-    {2, nullptr, "PROFINET / DeviceNet Slave", "PROFINET / DeviceNet s", "1.104"},
-    {3, nullptr, "PROFINET / PROFIBUS Slave", "PROFINET / PROFIBUS s", "1.205"},
-    {4, nullptr, "PROFINET / Modbus Master", "PROFINET / Modbus m", "1.817"},
-    {5, nullptr, "PROFINET / Modbus Slave", "PROFINET / Modbus s", "1.207"},
-    {6, nullptr, "PROFINET / J1939", "PROFINET / J1939", "1.209"},
-    {7, nullptr, "PROFINET / NMEA 2000", "PROFINET / NMEA 2000", "1.004"},
-    {8, nullptr, "PROFINET / CANopen", "PROFINET / CANopen", "1.512"},
-    {9, nullptr, "PROFINET / Serial", "PROFINET / Serial", "1.100"},
-    {10, nullptr, "PROFINET / M-Bus", "PROFINET / M-Bus", "1.310"},
-    {11, nullptr, "PROFINET / Modbus TCP Master", "PROFINET / Modbus TCP Master", "1.205"},
-    {12, nullptr, "PROFINET / Modbus TCP Slave", "PROFINET / Modbus TCP Slave", "1.301"},
-    {13, nullptr, "PROFINET / EtherNet/IP", "PROFINET / EtherNet/IP", "1.101"},
-    {14, nullptr, "PROFINET / J1939", "PROFINET / J1939", "1.100"},
-    {15, nullptr, "CAN / SNMP", "CAN / SNMP", "1.202"},
-    {16, nullptr, "Modbus Slave / SNMP", "Modbus Slave / SNMP", "1.103"},
-    {17, nullptr, "Modbus TCP Slave / SNMP", "Modbus TCP Slave / SNMP", "1.200"},
-    {18, nullptr, "Modbus Master / SNMP", "Modbus Master / SNMP", "1.700"},
-    {19, nullptr, "Modbus TCP Master / SNMP", "Modbus TCP Master / SNMP", "1.505"},
-    {20, nullptr, "PROFINET Slave / SNMP", "PROFINET Slave / SNMP", "1.200"},
-    {21, nullptr, "M-Bus Master / SNMP Agent", "M-Bus Master / SNMP Agent", "1.202"},
-    {22, nullptr, "DMX / PROFINET", "DMX / PROFINET", "1.002"},
-    {23, nullptr, "PROFIBUS slave / SNMP Agent", "PROFIBUS slave / SNMP Agent", "1.000"},
-    {24, nullptr, "PROFINET / CANopen", "PROFINET / CANopen", "1.000"},
-    {25, nullptr, "PROFINET / Modbus Master", "PROFINET / Modbus m", "1.003"},
-    {26, nullptr, "PROFINET / Modbus Slave", "PROFINET / Modbus s", "1.000"},
-    {27, nullptr, "PROFINET / CAN", "PROFINET / CAN", "1.000"},
-    {28, nullptr, "PROFINET / NMEA 2000", "PROFINET / NMEA 2000", "1.002"},
-    {29, nullptr, "DMX / PROFINET", "DMX / PROFINET", "1.000"},
-    {30, nullptr, "Modbus Master / SNMP Agent", "Modbus Master / SNMP Agent", "1.002"},
-    {31, nullptr, "Ethernet / PROFINET", "Ethernet / PROFINET", "1.005"},
-    {32, nullptr, "J1939 / SNMP Agent", "J1939 / SNMP Agent", "1.001"},
-    {33, nullptr, "CANopen / SNMP Agent", "CANopen / SNMP Agent", "1.001"},
-    {34, nullptr, "CAN / SNMP Agent", "CAN / SNMP Agent", "1.000"},
-    {35, nullptr, "SNMP Agent / EtherNet/IP Slave", "SNMP Agent / EtherNet/IP Slave", "1.000"},
-    {36, nullptr, "PROFINET / Serial", "PROFINET / Serial", "1.000"},
-    {37, nullptr, "Modbus Slave / SNMP Agent", "Modbus Slave / SNMP Agent", "1.000"},
-    {1018, "QRM-410 Desktop", "Modbus Master / SNMP", "Modbus Master / SNMP", "1.700"},
-    {2004, "PX-485PN-5191", "PROFINET / Modbus Master", "PROFINET / Modbus m", "1.817"},
+// One row per converter type: identity, then the traits where they differ from the defaults
+// of VariantTraits. Description texts all end in " - Converter".
+const Row kRows[] = {
+    {0, nullptr, "PROFINET / CAN", "PROFINET / CAN", "1.115",
+     {.family = F::Can, .secondGroup = G::Can, .compileRule = R::Can, .twoGenerations = true,
+      .pollCount = PollCount::CanFrames}},
+    {1, nullptr, "PROFINET / DeviceNet Master", "PROFINET / DeviceNet m", "1.102",
+     {.family = F::DeviceNetMaster, .secondGroup = G::DeviceNetMaster, .compileRule = R::DeviceNetMaster,
+      .updaterMode = UpdaterMode::CommandLine}},
+    {2, nullptr, "PROFINET / DeviceNet Slave", "PROFINET / DeviceNet s", "1.104",
+     {.secondGroup = G::DeviceNetSlave, .compileRule = R::DeviceNetSlave, .updaterMode = UpdaterMode::CommandLine}},
+    {3, nullptr, "PROFINET / PROFIBUS Slave", "PROFINET / PROFIBUS s", "1.205",
+     {.secondGroup = G::ProfibusSlave, .compileRule = R::Profibus, .updaterMode = UpdaterMode::CommandLine}},
+    {4, nullptr, "PROFINET / Modbus Master", "PROFINET / Modbus m", "1.817",
+     {.family = F::SerialModbusMaster, .secondGroup = G::ModbusMaster, .compileRule = R::ModbusMaster,
+      .twoGenerations = true, .pollCount = PollCount::ModbusAccess}},
+    {5, nullptr, "PROFINET / Modbus Slave", "PROFINET / Modbus s", "1.207",
+     {.family = F::ModbusSlave, .secondGroup = G::ModbusSlave, .compileRule = R::ModbusSlave,
+      .updaterMode = UpdaterMode::CommandLine}},
+    {6, nullptr, "PROFINET / J1939", "PROFINET / J1939", "1.209",
+     {.family = F::J1939, .secondGroup = G::J1939, .compileRule = R::J1939, .twoGenerations = true}},
+    {7, nullptr, "PROFINET / NMEA 2000", "PROFINET / NMEA 2000", "1.004",
+     {.family = F::Nmea2000, .secondGroup = G::Nmea2000, .compileRule = R::Nmea2000,
+      .updaterMode = UpdaterMode::CommandLine}},
+    {8, nullptr, "PROFINET / CANopen", "PROFINET / CANopen", "1.512",
+     {.family = F::CANopen, .secondGroup = G::CANopen, .compileRule = R::CANopen, .twoGenerations = true}},
+    {9, nullptr, "PROFINET / Serial", "PROFINET / Serial", "1.100",
+     {.secondGroup = G::Serial, .compileRule = R::Serial, .twoGenerations = true}},
+    {10, nullptr, "PROFINET / M-Bus", "PROFINET / M-Bus", "1.310",
+     {.family = F::MBus, .secondGroup = G::MBus, .compileRule = R::MBus, .scanDeviceCode = 11}},
+    {11, nullptr, "PROFINET / Modbus TCP Master", "PROFINET / Modbus TCP Master", "1.205",
+     {.family = F::ModbusTcpMaster, .secondGroup = G::ModbusTcpMaster, .compileRule = R::ModbusTcpMaster,
+      .twoGenerations = true}},
+    {12, nullptr, "PROFINET / Modbus TCP Slave", "PROFINET / Modbus TCP Slave", "1.301",
+     {.family = F::ModbusTcpSlave, .secondGroup = G::ModbusTcpSlave, .compileRule = R::ModbusTcpSlave,
+      .twoGenerations = true}},
+    {13, nullptr, "PROFINET / EtherNet/IP", "PROFINET / EtherNet/IP", "1.101",
+     {.family = F::EtherNetIP, .secondGroup = G::EtherNetIP, .compileRule = R::EtherNetIP, .twoGenerations = true}},
+    {14, nullptr, "PROFINET / J1939", "PROFINET / J1939", "1.100",
+     {.family = F::J1939, .secondGroup = G::J1939, .compileRule = R::J1939, .updaterMode = UpdaterMode::CommandLine}},
+    {15, nullptr, "CAN / SNMP", "CAN / SNMP", "1.202",
+     {.family = F::Can, .secondGroup = G::Can, .compileRule = R::Can, .snmpAgent = true, .shortStationName = true}},
+    {16, nullptr, "Modbus Slave / SNMP", "Modbus Slave / SNMP", "1.103",
+     {.family = F::ModbusSlave, .secondGroup = G::ModbusSlave, .compileRule = R::ModbusSlave, .snmpAgent = true, .shortStationName = true,
+      .mapTypeSource = MapTypeSource::ParGen}},
+    {17, nullptr, "Modbus TCP Slave / SNMP", "Modbus TCP Slave / SNMP", "1.200",
+     {.family = F::ModbusTcpSlave, .secondGroup = G::ModbusTcpSlave, .compileRule = R::ModbusTcpSlave, .snmpAgent = true, .shortStationName = true,
+      .twoGenerations = true, .mapTypeSource = MapTypeSource::ParGen}},
+    {18, nullptr, "Modbus Master / SNMP", "Modbus Master / SNMP", "1.700",
+     {.family = F::SerialModbusMaster, .secondGroup = G::ModbusMaster, .compileRule = R::ModbusMaster, .snmpAgent = true, .shortStationName = true,
+      .twoGenerations = true, .mapTypeSource = MapTypeSource::ParGen, .snmpButtons = SnmpButtonsRule::ByMapType}},
+    {19, nullptr, "Modbus TCP Master / SNMP", "Modbus TCP Master / SNMP", "1.505",
+     {.family = F::ModbusTcpMaster, .secondGroup = G::ModbusTcpMaster, .compileRule = R::ModbusTcpMaster, .snmpAgent = true, .shortStationName = true,
+      .mapTypeSource = MapTypeSource::ParGen, .snmpButtons = SnmpButtonsRule::ByMapType}},
+    {20, nullptr, "PROFINET Slave / SNMP", "PROFINET Slave / SNMP", "1.200",
+     {.secondGroup = G::Snmp, .compileRule = R::SnmpSlave}},
+    {21, nullptr, "M-Bus Master / SNMP Agent", "M-Bus Master / SNMP Agent", "1.202",
+     {.family = F::MBus, .secondGroup = G::MBus, .compileRule = R::MBus, .snmpAgent = true, .shortStationName = true,
+      .snmpButtons = SnmpButtonsRule::ByMap, .scanDeviceCode = 20}},
+    {22, nullptr, "DMX / PROFINET", "DMX / PROFINET", "1.002",
+     {.family = F::Dmx, .secondGroup = G::Dmx, .compileRule = R::Dmx, .updaterMode = UpdaterMode::CommandLine}},
+    // The SNMP agent of type 23 keeps the long name of station.
+    {23, nullptr, "PROFIBUS slave / SNMP Agent", "PROFIBUS slave / SNMP Agent", "1.000",
+     {.secondGroup = G::ProfibusSlave, .compileRule = R::ProfibusSnmp, .snmpAgent = true,
+      .updaterMode = UpdaterMode::CommandLine}},
+    {24, nullptr, "PROFINET / CANopen", "PROFINET / CANopen", "1.000",
+     {.family = F::CANopen, .secondGroup = G::CANopen, .compileRule = R::CANopen,
+      .updaterMode = UpdaterMode::CommandLine}},
+    {25, nullptr, "PROFINET / Modbus Master", "PROFINET / Modbus m", "1.003",
+     {.family = F::SerialModbusMaster, .secondGroup = G::ModbusMaster, .compileRule = R::ModbusMaster,
+      .pollCount = PollCount::ModbusAccess}},
+    {26, nullptr, "PROFINET / Modbus Slave", "PROFINET / Modbus s", "1.000",
+     {.family = F::ModbusSlave, .secondGroup = G::ModbusSlave, .compileRule = R::ModbusSlave}},
+    {27, nullptr, "PROFINET / CAN", "PROFINET / CAN", "1.000",
+     {.family = F::Can, .secondGroup = G::Can, .compileRule = R::Can}},
+    {28, nullptr, "PROFINET / NMEA 2000", "PROFINET / NMEA 2000", "1.002",
+     {.family = F::Nmea2000, .secondGroup = G::Nmea2000, .compileRule = R::Nmea2000}},
+    {29, nullptr, "DMX / PROFINET", "DMX / PROFINET", "1.000",
+     {.family = F::Dmx, .secondGroup = G::Dmx, .compileRule = R::Dmx}},
+    {30, nullptr, "Modbus Master / SNMP Agent", "Modbus Master / SNMP Agent", "1.002",
+     {.family = F::SerialModbusMaster, .secondGroup = G::ModbusMaster, .compileRule = R::ModbusMaster, .snmpAgent = true, .shortStationName = true,
+      .mapTypeSource = MapTypeSource::AlwaysDynamic, .snmpButtons = SnmpButtonsRule::AlwaysOn}},
+    {31, nullptr, "Ethernet / PROFINET", "Ethernet / PROFINET", "1.005",
+     {.secondGroup = G::Ethernet, .compileRule = R::Ethernet}},
+    {32, nullptr, "J1939 / SNMP Agent", "J1939 / SNMP Agent", "1.001",
+     {.family = F::J1939, .secondGroup = G::J1939, .compileRule = R::J1939, .snmpAgent = true, .shortStationName = true}},
+    {33, nullptr, "CANopen / SNMP Agent", "CANopen / SNMP Agent", "1.001",
+     {.family = F::CANopen, .secondGroup = G::CANopen, .compileRule = R::CANopen, .snmpAgent = true, .shortStationName = true}},
+    {34, nullptr, "CAN / SNMP Agent", "CAN / SNMP Agent", "1.000",
+     {.family = F::Can, .secondGroup = G::Can, .compileRule = R::Can, .snmpAgent = true, .shortStationName = true}},
+    {35, nullptr, "SNMP Agent / EtherNet/IP Slave", "SNMP Agent / EtherNet/IP Slave", "1.000",
+     {.family = F::EtherNetIP, .secondGroup = G::EtherNetIP, .compileRule = R::EtherNetIP, .snmpAgent = true, .shortStationName = true, .twoGenerations = true}},
+    // Type 36 runs on the first-generation hardware of type 18 and has no compile rule.
+    {36, nullptr, "PROFINET / Serial", "PROFINET / Serial", "1.000",
+     {.secondGroup = G::Serial, .hardwareOf = 18}},
+    {37, nullptr, "Modbus Slave / SNMP Agent", "Modbus Slave / SNMP Agent", "1.000",
+     {.family = F::ModbusSlave, .secondGroup = G::ModbusSlave, .compileRule = R::ModbusSlave, .snmpAgent = true, .shortStationName = true,
+      .mapTypeSource = MapTypeSource::ParGen}},
+    {1018, "QRM-410 Desktop", "Modbus Master / SNMP", "Modbus Master / SNMP", "1.700",
+     {.family = F::SerialModbusMaster, .secondGroup = G::ModbusMaster, .compileRule = R::ModbusMaster,
+      .snmpAgent = true, .shortStationName = true, .brandId = Brand::Orvenal,
+      .updaterProgram = "Ethernet_Update_OV.exe", .twoGenerations = true, .hardwareOf = 18,
+      .mapTypeSource = MapTypeSource::AlwaysDynamic, .snmpButtons = SnmpButtonsRule::AlwaysOn}},
+    {2004, "PX-485PN-5191", "PROFINET / Modbus Master", "PROFINET / Modbus m", "1.817",
+     {.family = F::SerialModbusMaster, .compileRule = R::ModbusMaster, .brandId = Brand::Telvaro,
+      .hasNewStep = false, .codePointSize = 18, .updaterProgram = "Ethernet_Update_TVX.exe",
+      .twoGenerations = true, .hardwareOf = 4, .pollCount = PollCount::ModbusAccess}},
 };
+
+QString brandName(Brand brand)
+{
+    switch (brand) {
+    case Brand::Tornav: return QStringLiteral("Tornav");
+    case Brand::Orvenal: return QStringLiteral("Orvenal");
+    case Brand::Telvaro: return QStringLiteral("Telvaro Automation");
+    }
+    return {};
+}
 
 QHash<int, VariantRecord> buildRecords()
 {
     QHash<int, VariantRecord> records;
-    for (const Identity &id : kIdentities) {
+    int nextOem = 5190;
+    for (const Row &id : kRows) {
         VariantRecord r;
+        static_cast<VariantTraits &>(r) = id.traits;
         r.type = id.type;
-        r.variantNumber = id.type == 1018 ? 5190 : id.type == 2004 ? 5191 : 5100 + id.type;
+        // The types of the other brands take the variant numbers after 5189, in the order given.
+        r.variantNumber = r.oem() ? nextOem++ : 5100 + id.type;
         const QString number = QString::number(r.variantNumber);
         r.softwareCode = id.softwareCode ? QString::fromLatin1(id.softwareCode) : QStringLiteral("CFG") + number;
         r.hardwareCode = QStringLiteral("GW") + number;
-        // Types 1018 and 2004 are sold under other brands and carry no document code.
+        // Types sold under other brands carry no document code.
         // The document code of type 35 follows the pattern of every other type.
-        r.documentCode = (id.type == 1018 || id.type == 2004) ? QString() : QStringLiteral("DOC") + number;
+        r.documentCode = r.oem() ? QString() : QStringLiteral("DOC") + number;
         r.description = QString::fromLatin1(id.description) + QStringLiteral(" - Converter");
         r.titleProtocol = QString::fromLatin1(id.titleProtocol);
-        r.brand = id.type == 1018 ? QStringLiteral("Orvenal")
-                  : id.type == 2004 ? QStringLiteral("Telvaro Automation")
-                                    : QStringLiteral("Tornav");
+        r.brand = brandName(r.brandId);
         r.firmwareVersion = QString::fromLatin1(id.firmware);
         records.insert(r.type, r);
     }
@@ -135,8 +216,8 @@ bool isValidType(int type)
 QList<int> allTypes()
 {
     QList<int> types;
-    for (const Identity &id : kIdentities)
-        types.append(id.type);
+    for (const Row &row : kRows)
+        types.append(row.type);
     return types;
 }
 
@@ -147,24 +228,9 @@ const VariantRecord &record(int type)
     return it == records().constEnd() ? none : *it;
 }
 
-bool inFamily(Family family, int t)
+bool inFamily(Family family, int type)
 {
-    switch (family) {
-    case Family::Can: return oneOf(t, {0, 27, 15, 34});
-    case Family::DeviceNetMaster: return t == 1;
-    case Family::SerialModbusMaster: return oneOf(t, {4, 25, 18, 30, 1018, 2004});
-    case Family::ModbusSlave: return oneOf(t, {5, 26, 16, 37});
-    case Family::J1939: return oneOf(t, {6, 14, 32});
-    case Family::Nmea2000: return oneOf(t, {7, 28});
-    case Family::CANopen: return oneOf(t, {8, 24, 33});
-    case Family::MBus: return oneOf(t, {10, 21});
-    case Family::ModbusTcpMaster: return oneOf(t, {11, 19});
-    case Family::ModbusTcpSlave: return oneOf(t, {12, 17});
-    case Family::EtherNetIP: return oneOf(t, {13, 35});
-    case Family::Dmx: return oneOf(t, {22, 29});
-    case Family::Snmp: return oneOf(t, {15, 16, 17, 18, 19, 21, 23, 30, 32, 33, 34, 35, 37, 1018});
-    }
-    return false;
+    return isValidType(type) && family != Family::None && record(type).family == family;
 }
 
 const QList<StepInfo> &allSteps()
@@ -228,8 +294,8 @@ QList<QList<Step>> stepRows(int t)
     // 2004 has no middle rows.
 
     QList<QList<Step>> rows;
-    // Type 2004 has no "New Configuration": its projects come from existing folders.
-    rows.append(t == 2004 ? QList<Step>{S::Open} : QList<Step>{S::New, S::Open});
+    // A type without "New Configuration" takes its projects from existing folders.
+    rows.append(record(t).hasNewStep ? QList<Step>{S::New, S::Open} : QList<Step>{S::Open});
     rows.append({S::SetCommunication});
     rows.append(middle);
     rows.append({S::UpdateDevice});
@@ -247,7 +313,8 @@ bool hasStep(int type, Step step)
 
 int webLinkRow(int type)
 {
-    if (type == 1018 || type == 2004)
+    // The other brands' windows carry no link to the maker's pages.
+    if (record(type).oem())
         return 0;
     return int(stepRows(type).size());
 }
@@ -256,7 +323,7 @@ QStringList tableFiles(int t)
 {
     if (inFamily(Family::Can, t))
         return {"CAN_Rec_Frames.xml", "CAN_Send_Frames.xml", "CAN_Rec_Info.xml", "CAN_Send_Info.xml"};
-    if (t == 1)
+    if (inFamily(Family::DeviceNetMaster, t))
         return {"DNETM_Net.xml", "DNETM_DefOff.xml"};
     if (inFamily(Family::SerialModbusMaster, t))
         return {"ModbusM_SetAccess.xml"};
@@ -281,28 +348,9 @@ QStringList projectFiles(int type)
     return QStringList{"ParGen.xml", "SNMP_Trap.xml"} + tableFiles(type);
 }
 
-SecondGroup secondGroup(int t)
+SecondGroup secondGroup(int type)
 {
-    using G = SecondGroup;
-    if (oneOf(t, {0, 27, 15, 34})) return G::Can;
-    if (t == 1) return G::DeviceNetMaster;
-    if (t == 2) return G::DeviceNetSlave;
-    if (oneOf(t, {3, 23})) return G::ProfibusSlave;
-    if (oneOf(t, {4, 25, 18, 30, 1018})) return G::ModbusMaster;
-    if (t == 2004) return G::None;
-    if (oneOf(t, {5, 26, 16, 37})) return G::ModbusSlave;
-    if (oneOf(t, {6, 14, 32})) return G::J1939;
-    if (oneOf(t, {7, 28})) return G::Nmea2000;
-    if (oneOf(t, {8, 24, 33})) return G::CANopen;
-    if (oneOf(t, {9, 36})) return G::Serial;
-    if (oneOf(t, {10, 21})) return G::MBus;
-    if (oneOf(t, {11, 19})) return G::ModbusTcpMaster;
-    if (oneOf(t, {12, 17})) return G::ModbusTcpSlave;
-    if (oneOf(t, {13, 35})) return G::EtherNetIP;
-    if (t == 20) return G::Snmp;
-    if (oneOf(t, {22, 29})) return G::Dmx;
-    if (t == 31) return G::Ethernet;
-    return G::None;
+    return record(type).secondGroup;
 }
 
 QString secondGroupName(SecondGroup group)
@@ -332,7 +380,7 @@ QString secondGroupName(SecondGroup group)
 
 QStringList setCommunicationGroups(int type)
 {
-    QStringList groups{inFamily(Family::Snmp, type) ? QStringLiteral("SNMP") : QStringLiteral("PROFINET")};
+    QStringList groups{record(type).snmpAgent ? QStringLiteral("SNMP") : QStringLiteral("PROFINET")};
     const SecondGroup second = secondGroup(type);
     if (second != SecondGroup::None)
         groups.append(secondGroupName(second));

@@ -6,26 +6,13 @@
 #include <initializer_list>
 #include <type_traits>
 
-// The converter variant catalogue: identity of every converter type of the family, the
-// families that share code paths, the main window's step rows, the project files and the
-// Set Communication layout. Every per-type decision is a membership test on these tables.
+// The converter variant catalogue: one trait row per converter type of the family (its
+// identity and every decision that differs between types), the main window's step rows, the
+// project files and the Set Communication layout. Code asks a type's row, never its number.
 
-struct VariantRecord {
-    int type = 0;
-    int variantNumber = 0;      // 5100 + type; 5190 for 1018, 5191 for 2004
-    QString softwareCode;       // "CFG" + variant number, or the OEM code
-    QString hardwareCode;       // "GW" + variant number
-    QString documentCode;       // "DOC" + variant number; empty for 1018 and 2004
-    QString description;        // ends in " - Converter"
-    QString titleProtocol;      // protocol pair of the title bar, without trailing blank
-    QString brand;
-    QString firmwareVersion;
-
-    // Brand + " - Cormander " + software code + " - " + protocol text + one blank.
-    QString title() const;
-};
-
+// The protocol family a type belongs to: the types that share editors and a compile rule.
 enum class Family {
+    None,               // a type of its own (2, 3, 9, 20, 23, 31, 36)
     Can,                // 0, 27, 15, 34
     DeviceNetMaster,    // 1
     SerialModbusMaster, // 4, 25, 18, 30, 1018, 2004
@@ -38,7 +25,91 @@ enum class Family {
     ModbusTcpSlave,     // 12, 17
     EtherNetIP,         // 13, 35
     Dmx,                // 22, 29
-    Snmp,               // the SNMP agent settings in the first group
+};
+
+// The second group of the Set Communication window.
+enum class SecondGroup {
+    None, Can, DeviceNetMaster, DeviceNetSlave, ProfibusSlave, ModbusMaster, ModbusSlave,
+    J1939, Nmea2000, CANopen, Serial, MBus, ModbusTcpMaster, ModbusTcpSlave, EtherNetIP,
+    Snmp, Dmx, Ethernet,
+};
+
+// One compile routine per group of types that share it.
+enum class CompileRule {
+    None,               // no compile rule: nothing is written
+    CANopen, Can, DeviceNetMaster, DeviceNetSlave, Profibus, ModbusMaster, ModbusSlave, J1939,
+    Nmea2000, Serial, MBus, ModbusTcpMaster, ModbusTcpSlave, EtherNetIP, SnmpSlave, ProfibusSnmp,
+    Dmx, Ethernet,
+};
+
+// Who sells the type: the brand of the title bar, the logo of About, the web presence.
+enum class Brand { Tornav, Orvenal, Telvaro };
+
+// How Update Device hands over to the updater.
+enum class UpdaterMode {
+    JobFile,        // "Ethernet_Update.xml" read by the common updater
+    CommandLine,    // everything on the command line of the per-type "TCP_<variant>_Update.exe"
+};
+
+// Where the firmware's SNMP map type comes from.
+enum class MapTypeSource {
+    None,           // the firmware does not depend on it
+    ParGen,         // "SNMP_MapType" of ParGen.xml (1 when the file is absent)
+    AlwaysDynamic,  // always 1, whatever the file says
+};
+
+// What enables the SNMP step buttons of the main window.
+enum class SnmpButtonsRule {
+    None,           // no rule: the buttons follow the project alone
+    AlwaysOn,       // governed, and always offered
+    ByMapType,      // "SNMP_MapType" of ParGen.xml
+    ByMap,          // "SNMP_Map" of ParGen.xml
+};
+
+// Which table files the PROFINET poll count of Set Communication reads.
+enum class PollCount {
+    None,
+    ModbusAccess,   // rows of ModbusM_SetAccess.xml
+    CanFrames,      // rows of CAN_Rec_Frames.xml and CAN_Send_Frames.xml
+};
+
+// The trait row of a converter type. Every field has the value most types take, so a row
+// names only where its type differs; a field added for a family gets its default here and
+// its value in that family's rows of VariantCatalogue.cpp.
+struct VariantTraits {
+    Family family = Family::None;
+    SecondGroup secondGroup = SecondGroup::None;
+    CompileRule compileRule = CompileRule::None;
+    bool snmpAgent = false;             // the first Set Communication group is "SNMP", not "PROFINET"
+    bool shortStationName = false;      // name of station, contact and location of at most 15 characters
+    Brand brandId = Brand::Tornav;
+    bool hasNewStep = true;             // projects can be created (else only opened)
+    int codePointSize = 24;             // point size of the software code on the main and update windows
+    UpdaterMode updaterMode = UpdaterMode::JobFile;
+    const char *updaterProgram = nullptr;   // nullptr: "Ethernet_Update.exe", or the per-type name
+    bool twoGenerations = false;        // hardware in two generations, each with its protection code
+    int hardwareOf = -1;                // runs on another type's hardware (and carries its codes): that type; -1 none
+    MapTypeSource mapTypeSource = MapTypeSource::None;
+    SnmpButtonsRule snmpButtons = SnmpButtonsRule::None;
+    int scanDeviceCode = 0;             // device code of the M-Bus scan; 0: no Scan & Decode
+    PollCount pollCount = PollCount::None;
+};
+
+struct VariantRecord : VariantTraits {
+    int type = 0;
+    int variantNumber = 0;      // 5100 + type; 5190 for 1018, 5191 for 2004
+    QString softwareCode;       // "CFG" + variant number, or the OEM code
+    QString hardwareCode;       // "GW" + variant number
+    QString documentCode;       // "DOC" + variant number; empty for the other brands
+    QString description;        // ends in " - Converter"
+    QString titleProtocol;      // protocol pair of the title bar, without trailing blank
+    QString brand;
+    QString firmwareVersion;
+
+    // Sold under another brand than the maker's.
+    bool oem() const { return brandId != Brand::Tornav; }
+    // Brand + " - Cormander " + software code + " - " + protocol text + one blank.
+    QString title() const;
 };
 
 // The step buttons of the main window, by their control names.
@@ -57,11 +128,6 @@ struct StepInfo {
     const char *caption;     // built-in English caption
 };
 
-enum class SecondGroup {
-    None, Can, DeviceNetMaster, DeviceNetSlave, ProfibusSlave, ModbusMaster, ModbusSlave,
-    J1939, Nmea2000, CANopen, Serial, MBus, ModbusTcpMaster, ModbusTcpSlave, EtherNetIP,
-    Snmp, Dmx, Ethernet,
-};
 
 namespace VariantCatalogue {
 
@@ -81,6 +147,7 @@ bool isValidType(int type);
 QList<int> allTypes();                      // 0..37, 1018, 2004
 const VariantRecord &record(int type);      // the type must be valid
 
+// The type is one of the family's.
 bool inFamily(Family family, int type);
 
 const StepInfo &stepInfo(Step step);

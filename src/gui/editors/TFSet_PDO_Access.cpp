@@ -1,5 +1,6 @@
 #include "gui/editors/TFSet_PDO_Access.h"
 
+#include "core/project/ProjectAreaSizes.h"
 #include "core/shell/Workspace.h"
 
 namespace {
@@ -48,7 +49,7 @@ TFSet_PDO_Access::TFSet_PDO_Access(Workspace &workspace, int converterType, QWid
 
 void TFSet_PDO_Access::prepare()
 {
-    m_sizes = CanopenChecks::areaSizes(workspace().projectFile(QStringLiteral("ParGen.xml")));
+    m_sizes = ProjectAreaSizes::fromParGen(workspace().projectFile(QStringLiteral("ParGen.xml")));
 }
 
 CheckFault TFSet_PDO_Access::check(const QList<GridRows::Rows> &rows) const

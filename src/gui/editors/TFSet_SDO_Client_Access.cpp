@@ -1,5 +1,6 @@
 #include "gui/editors/TFSet_SDO_Client_Access.h"
 
+#include "core/project/ProjectAreaSizes.h"
 #include "core/shell/Workspace.h"
 
 namespace {
@@ -41,7 +42,7 @@ TFSet_SDO_Client_Access::TFSet_SDO_Client_Access(Workspace &workspace, int conve
 
 void TFSet_SDO_Client_Access::prepare()
 {
-    m_sizes = CanopenChecks::areaSizes(workspace().projectFile(QStringLiteral("ParGen.xml")));
+    m_sizes = ProjectAreaSizes::fromParGen(workspace().projectFile(QStringLiteral("ParGen.xml")));
 }
 
 CheckFault TFSet_SDO_Client_Access::check(const QList<GridRows::Rows> &rows) const

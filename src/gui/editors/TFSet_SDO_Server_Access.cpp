@@ -1,5 +1,6 @@
 #include "gui/editors/TFSet_SDO_Server_Access.h"
 
+#include "core/project/ProjectAreaSizes.h"
 #include "core/shell/Workspace.h"
 
 namespace {
@@ -36,7 +37,7 @@ TFSet_SDO_Server_Access::TFSet_SDO_Server_Access(Workspace &workspace, int conve
 
 void TFSet_SDO_Server_Access::prepare()
 {
-    m_sizes = CanopenChecks::areaSizes(workspace().projectFile(QStringLiteral("ParGen.xml")));
+    m_sizes = ProjectAreaSizes::fromParGen(workspace().projectFile(QStringLiteral("ParGen.xml")));
 }
 
 CheckFault TFSet_SDO_Server_Access::check(const QList<GridRows::Rows> &rows) const

@@ -104,6 +104,8 @@ protected:
 private:
     GridRows::Row openRow(const EditorTable &table) const;
     QString tableCaption(int table) const;
+    // Shows the table, makes the cell current and gives the grid the keyboard.
+    void focusCell(int table, int row, int dataColumn);
     void load();
 
     Workspace &m_workspace;

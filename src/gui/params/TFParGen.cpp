@@ -25,6 +25,7 @@
 #include "core/mbus/MBusBytesUsed.h"
 #include "core/params/ParGenChecks.h"
 #include "core/params/ParGenFile.h"
+#include "core/project/ProjectParGen.h"
 #include "core/shell/LanguageIndex.h"
 #include "core/shell/LanguageTable.h"
 #include "core/shell/ProjectXml.h"
@@ -375,7 +376,7 @@ void TFParGen::buildGroup(int group, QWidget *parent, QList<QWidget *> &tabOrder
     Group g;
     g.box = new QGroupBox(parent);
     g.box->setObjectName(group == 0 ? QStringLiteral("GB_First") : QStringLiteral("GB_Second"));
-    g.caption = group == 0 ? (VariantCatalogue::inFamily(Family::Snmp, type) ? int(GroupSnmp) : int(GroupProfinet))
+    g.caption = group == 0 ? (VariantCatalogue::record(type).snmpAgent ? int(GroupSnmp) : int(GroupProfinet))
                            : secondGroupCaption(VariantCatalogue::secondGroup(type));
     g.collapse = new QToolButton(g.box);
     g.collapse->setObjectName(QStringLiteral("Btn_GB_Collapse"));
@@ -586,7 +587,7 @@ int TFParGen::captionOf(const RowDef &row) const
     case kCaptionPort:
         return m_form.enabled(QStringLiteral("E_PORT")) ? int(TunnelingPort) : int(SC::Port);
     case kCaptionStation:
-        return VariantCatalogue::inFamily(Family::Snmp, m_form.type()) ? int(SnmpNameOfStation) : int(NameOfStation);
+        return VariantCatalogue::record(m_form.type()).snmpAgent ? int(SnmpNameOfStation) : int(NameOfStation);
     case kCaptionPolls:
         return m_form.type() == 0 ? SC::EnCanPolls : SC::EnModbusPolls;
     default:
@@ -634,7 +635,7 @@ void TFParGen::loadFromProject()
     m_unreadable.clear();
     m_ok->setEnabled(m_workspace.hasProject());
     if (m_workspace.hasProject()) {
-        const ParGenFile::LoadResult result = ParGenFile::load(m_form, m_workspace.projectFolder());
+        const ParGenFile::LoadResult result = ProjectParGen::load(m_form, m_workspace.projectFolder());
         if (!result.ok())
             m_unreadable = result.error;
     } else {

@@ -4,6 +4,8 @@
 #include "core/editors/CanopenChecks.h"
 #include "core/editors/CanopenFiles.h"
 #include "core/editors/TableFile.h"
+#include "core/project/ProjectAreaSizes.h"
+#include "core/project/ProjectChecks.h"
 #include "core/shell/LanguageTable.h"
 #include "support/TestSupport.h"
 
@@ -331,51 +333,58 @@ private slots:
     {
         QTemporaryDir dir;
         const QString pargen = dir.filePath("ParGen.xml");
-        AreaSizes s = CanopenChecks::areaSizes(pargen);
+        AreaSizes s = ProjectAreaSizes::fromParGen(pargen);
         QCOMPARE(s.in, 1440);
         QCOMPARE(s.out, 1440);
         TestSupport::writeFile(pargen, "<ParGen><PROFINET_NB_IN>100</PROFINET_NB_IN><PROFINET_NB_OUT>abc</PROFINET_NB_OUT></ParGen>");
-        s = CanopenChecks::areaSizes(pargen);
+        s = ProjectAreaSizes::fromParGen(pargen);
         QCOMPARE(s.in, 100);
         QCOMPARE(s.out, 1440);
         TestSupport::writeFile(pargen, "<ParGen><PROFINET_NB_OUT>$20</PROFINET_NB_OUT>");
-        s = CanopenChecks::areaSizes(pargen);
+        s = ProjectAreaSizes::fromParGen(pargen);
         QCOMPARE(s.in, 1440);
         QCOMPARE(s.out, 1440);
-
-        // The limit in the message follows the area size of each table.
-        const CheckFault f = runCheck(Pdo, {{}, {with(kTransmitOk, {{3, "32"}})}}, AreaSizes{100, 32});
-        QCOMPARE(f.message, QStringLiteral("Error row 1!! [Transmit PDO] Address Byte1 must be between 0 and 31"));
     }
 
     void fileChecks()
     {
         QTemporaryDir dir;
+        // Each file by the check of its registration, with the area sizes of the project.
+        auto fileCheck = [&dir](const char *file) {
+            return ProjectChecks::checkTableFile(8, dir.path(), QString::fromLatin1(file)).message;
+        };
         const QString server = dir.filePath(CanopenFiles::sdoServerSpec().fileName);
-        QCOMPARE(CanopenChecks::checkSdoServerFile(server), QString());  // missing file passes
+        QCOMPARE(fileCheck("SDO_Server_CANopen.xml"), QString());  // missing file passes
 
         SdoServerTables t;
         t.read.append(SdoServerRow::fromCells(with(kServerOk, {{2, "1"}, {3, "150"}})));
         QVERIFY(CanopenFiles::writeSdoServer(server, t, "1.512"));
-        QCOMPARE(CanopenChecks::checkSdoServerFile(server), QString());
+        QCOMPARE(fileCheck("SDO_Server_CANopen.xml"), QString());
         TestSupport::writeFile(dir.filePath("ParGen.xml"), "<ParGen><PROFINET_NB_IN>100</PROFINET_NB_IN></ParGen>");
-        QCOMPARE(CanopenChecks::checkSdoServerFile(server),
+        QCOMPARE(fileCheck("SDO_Server_CANopen.xml"),
                  QStringLiteral("Error row 1!! [SDO in Read] Address Byte1 must be between 0 and 99"));
 
         TestSupport::writeFile(server, "<EtherNetIP_to_SDO_CANopen><SDO_Read>");
-        QVERIFY(CanopenChecks::checkSdoServerFile(server).contains("SDO_Server_CANopen.xml"));
+        QVERIFY(fileCheck("SDO_Server_CANopen.xml").contains("SDO_Server_CANopen.xml"));
 
         const QString pdo = dir.filePath("PDO_CANopen.xml");
         TestSupport::writeFile(pdo, "<R><Receive_PDO/><Transmit_PDO><row COB-ID=\"1\" Dimension=\"1\"/></Transmit_PDO></R>");
-        const QString msg = CanopenChecks::checkPdoFile(pdo);
+        const QString msg = fileCheck("PDO_CANopen.xml");
         QVERIFY2(msg.contains("PDO_CANopen.xml") && msg.contains("Address_B1"), qPrintable(msg));
 
         const QString guard = dir.filePath("NodeGuard.xml");
         TestSupport::writeFile(guard, "<Node_Guarding><row NodeID=\"5\" GuardTime=\"0\" LifeTimeFactor=\"1\"/></Node_Guarding>");
-        QCOMPARE(CanopenChecks::checkNodeGuardFile(guard), QStringLiteral("Error row 1!! Guard Time must be between 1 and 65535 ms"));
-        QCOMPARE(CanopenChecks::checkReStartFile(dir.filePath("ReStart_CANopen.xml")), QString());
+        QCOMPARE(fileCheck("NodeGuard.xml"), QStringLiteral("Error row 1!! Guard Time must be between 1 and 65535 ms"));
+        QCOMPARE(fileCheck("ReStart_CANopen.xml"), QString());
         TestSupport::writeFile(dir.filePath("ReStart_CANopen.xml"), "garbage");
-        QVERIFY(!CanopenChecks::checkReStartFile(dir.filePath("ReStart_CANopen.xml")).isEmpty());
+        QVERIFY(!fileCheck("ReStart_CANopen.xml").isEmpty());
+    }
+
+    // The limit in the message follows the area size of each table.
+    void messageLimitFollowsTheAreaSize()
+    {
+        const CheckFault f = runCheck(Pdo, {{}, {with(kTransmitOk, {{3, "32"}})}}, AreaSizes{100, 32});
+        QCOMPARE(f.message, QStringLiteral("Error row 1!! [Transmit PDO] Address Byte1 must be between 0 and 31"));
     }
 
     void serverFileBytes()

@@ -528,37 +528,6 @@ private slots:
         QVERIFY(perms & QFileDevice::ReadOwner);
     }
 
-    void pollCounts()
-    {
-        QTemporaryDir dir;
-        QCOMPARE(ParGenFile::numCanPolls(0, dir.path()), 0);
-        auto rows = [](const char *tag, int n) {
-            QByteArray b;
-            for (int i = 0; i < n; ++i)
-                b += QByteArray("<") + tag + "/>";
-            return b;
-        };
-        QVERIFY(TestSupport::writeFile(dir.filePath("CAN_Rec_Frames.xml"),
-                                       "<PROFINET_to_Receive_CAN><Receive_Frames>" + rows("row", 5)
-                                           + "</Receive_Frames></PROFINET_to_Receive_CAN>"));
-        QCOMPARE(ParGenFile::numCanPolls(0, dir.path()), 1);
-        QVERIFY(TestSupport::writeFile(dir.filePath("CAN_Send_Frames.xml"),
-                                       "<PROFINET_to_Send_CAN><Send_Frames>" + rows("row", 4)
-                                           + "</Send_Frames></PROFINET_to_Send_CAN>"));
-        QCOMPARE(ParGenFile::numCanPolls(0, dir.path()), 2);
-        QCOMPARE(ParGenFile::numCanPolls(27, dir.path()), 0);
-
-        QVERIFY(TestSupport::writeFile(dir.filePath("ModbusM_SetAccess.xml"),
-                                       "<EtherNetIP_to_Modbus><Modbus_Read>" + rows("row", 8) + "</Modbus_Read><Modbus_Write>"
-                                           + rows("row", 9) + "</Modbus_Write></EtherNetIP_to_Modbus>"));
-        for (int t : {4, 25, 2004})
-            QCOMPARE(ParGenFile::numModbusPolls(t, dir.path()), 3);
-        QCOMPARE(ParGenFile::numModbusPolls(18, dir.path()), 0);
-        ParGenForm form(4);
-        ParGenFile::load(form, dir.path());
-        QCOMPARE(form.numModbusPolls(), 3);
-    }
-
     void mainWindowSnmpReaders()
     {
         QTemporaryDir dir;

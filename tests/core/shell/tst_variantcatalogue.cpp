@@ -1,6 +1,7 @@
 #include <QTest>
 
 #include "core/shell/VariantCatalogue.h"
+#include "support/TestSupport.h"
 
 namespace {
 QStringList captions(const QList<Step> &row)
@@ -11,6 +12,34 @@ QStringList captions(const QList<Step> &row)
     return out;
 }
 } // namespace
+
+
+// One line per converter type: its trait row, field by field, so that a reviewer reads every
+// family at a glance in tests/data/catalogue/traits.txt. A field added to the row is added
+// here and to the expected table.
+QString traitLine(int type)
+{
+    static const char *families[] = {"-", "CAN", "DeviceNetM", "SerialModbusM", "ModbusS", "J1939", "NMEA2000",
+                                     "CANopen", "M-Bus", "ModbusTcpM", "ModbusTcpS", "EtherNetIP", "DMX"};
+    static const char *rules[] = {"-", "CANopen", "CAN", "DeviceNetM", "DeviceNetS", "PROFIBUS", "ModbusM",
+                                  "ModbusS", "J1939", "NMEA2000", "Serial", "M-Bus", "ModbusTcpM", "ModbusTcpS",
+                                  "EtherNetIP", "SnmpSlave", "ProfibusSnmp", "DMX", "Ethernet"};
+    static const char *mapTypes[] = {"-", "ParGen", "dynamic"};
+    static const char *buttons[] = {"-", "on", "MapType", "Map"};
+    static const char *polls[] = {"-", "ModbusAccess", "CanFrames"};
+    const VariantRecord &r = VariantCatalogue::record(type);
+    const QString second = VariantCatalogue::secondGroupName(r.secondGroup);
+    QStringList f{QString::number(r.type).rightJustified(4), QString::number(r.variantNumber),
+                  QString::fromLatin1(families[int(r.family)]), second.isEmpty() ? QStringLiteral("-") : second,
+                  QString::fromLatin1(rules[int(r.compileRule)]), r.snmpAgent ? "snmp" : "-",
+                  r.shortStationName ? "name15" : "-", r.brand, r.hasNewStep ? "new" : "-",
+                  QString::number(r.codePointSize), r.updaterMode == UpdaterMode::JobFile ? "job" : "cmdline",
+                  r.updaterProgram ? QString::fromLatin1(r.updaterProgram) : QStringLiteral("-"),
+                  r.twoGenerations ? "gen2" : "-", QString::number(r.hardwareOf),
+                  QString::fromLatin1(mapTypes[int(r.mapTypeSource)]), QString::fromLatin1(buttons[int(r.snmpButtons)]),
+                  QString::number(r.scanDeviceCode), QString::fromLatin1(polls[int(r.pollCount)])};
+    return f.join(QStringLiteral(" | "));
+}
 
 class TestVariantCatalogue : public QObject {
     Q_OBJECT
@@ -211,11 +240,28 @@ private slots:
         QTEST(VariantCatalogue::setCommunicationGroups(type), "groups");
     }
 
+    void traitRows()
+    {
+        QStringList lines{QStringLiteral("type | variant | family | second group | rule | first group | station name | "
+                                         "brand | New | code pt | updater | program | generations | hardware of | "
+                                         "map type | SNMP buttons | scan code | poll count")};
+        for (int t : VariantCatalogue::allTypes())
+            lines.append(traitLine(t));
+        const QString table = lines.join(QLatin1Char('\n')) + QLatin1Char('\n');
+        const QString expectedPath = TestSupport::dataDir() + QStringLiteral("/catalogue/traits.txt");
+        if (qEnvironmentVariableIsSet("CORMANDER_WRITE_TRAITS"))
+            TestSupport::writeFile(expectedPath, table.toUtf8());
+        const QStringList expected = QString::fromUtf8(TestSupport::readFile(expectedPath)).split(QLatin1Char('\n'));
+        const QStringList actual = table.split(QLatin1Char('\n'));
+        for (int i = 0; i < qMax(expected.size(), actual.size()); ++i)
+            QCOMPARE(actual.value(i), expected.value(i));
+    }
+
     void families()
     {
         const QList<int> snmp{15, 16, 17, 18, 19, 21, 23, 30, 32, 33, 34, 35, 37, 1018};
         for (int t : VariantCatalogue::allTypes())
-            QCOMPARE(VariantCatalogue::inFamily(Family::Snmp, t), snmp.contains(t));
+            QCOMPARE(VariantCatalogue::record(t).snmpAgent, snmp.contains(t));
         QVERIFY(VariantCatalogue::inFamily(Family::CANopen, 24));
         QVERIFY(!VariantCatalogue::inFamily(Family::CANopen, 25));
         QVERIFY(VariantCatalogue::inFamily(Family::SerialModbusMaster, 2004));

@@ -5,7 +5,8 @@
 #include "core/shell/VariantCatalogue.h"
 
 // The data checks of a whole project, one per project file, run in the order of the main
-// window's steps. Each editor's check is one line of the list in ProjectChecks.cpp.
+// window's steps: ParGen.xml under Set Communication, then each table file of the type with
+// the check of its registration, under the step whose window edits it.
 struct ProjectCheckResult {
     bool ok = true;
     QString file;      // the project file the failure concerns
@@ -13,12 +14,9 @@ struct ProjectCheckResult {
     QString control;   // the control of the editor the message concerns, when known
 };
 
-using ProjectCheckFunction = ProjectCheckResult (*)(int type, const QString &projectFolder);
-
 struct ProjectCheckStep {
-    Step step;             // the main-window step whose editor owns the file
-    const char *file;
-    ProjectCheckFunction check;
+    Step step;         // the main-window step whose window owns the file
+    QString file;
 };
 
 namespace ProjectChecks {
@@ -31,5 +29,7 @@ ProjectCheckResult run(int type, const QString &projectFolder);
 // The general parameters: ParGen.xml loaded as the Set Communication window loads it, then
 // its data checks.
 ProjectCheckResult checkParGen(int type, const QString &projectFolder);
+// One table file of the project by its registration's check, with the project's area sizes.
+ProjectCheckResult checkTableFile(int type, const QString &projectFolder, const QString &fileName);
 
 } // namespace ProjectChecks

@@ -1,13 +1,15 @@
 #include <QTemporaryDir>
 #include <QTest>
 
-#include "core/editors/CanFrameCounts.h"
-#include "core/editors/ModbusAccessCounts.h"
+#include "core/project/CanFrameCounts.h"
+#include "core/project/ModbusAccessCounts.h"
 #include "core/mbus/MBusBytesUsed.h"
-#include "core/params/ProjectChecks.h"
+#include "core/params/ParGenForm.h"
+#include "core/project/ProjectChecks.h"
+#include "core/project/ProjectParGen.h"
 #include "support/TestSupport.h"
 
-class TestParGenCounts : public QObject {
+class TestProjectCounts : public QObject {
     Q_OBJECT
 private slots:
     void mbusBytesUsed_data()
@@ -72,6 +74,37 @@ private slots:
         QCOMPARE(CanFrameCounts::sendFrames(send), 0);
     }
 
+    void pollCounts()
+    {
+        QTemporaryDir dir;
+        QCOMPARE(ProjectParGen::numCanPolls(0, dir.path()), 0);
+        auto rows = [](const char *tag, int n) {
+            QByteArray b;
+            for (int i = 0; i < n; ++i)
+                b += QByteArray("<") + tag + "/>";
+            return b;
+        };
+        QVERIFY(TestSupport::writeFile(dir.filePath("CAN_Rec_Frames.xml"),
+                                       "<PROFINET_to_Receive_CAN><Receive_Frames>" + rows("row", 5)
+                                           + "</Receive_Frames></PROFINET_to_Receive_CAN>"));
+        QCOMPARE(ProjectParGen::numCanPolls(0, dir.path()), 1);
+        QVERIFY(TestSupport::writeFile(dir.filePath("CAN_Send_Frames.xml"),
+                                       "<PROFINET_to_Send_CAN><Send_Frames>" + rows("row", 4)
+                                           + "</Send_Frames></PROFINET_to_Send_CAN>"));
+        QCOMPARE(ProjectParGen::numCanPolls(0, dir.path()), 2);
+        QCOMPARE(ProjectParGen::numCanPolls(27, dir.path()), 0);
+
+        QVERIFY(TestSupport::writeFile(dir.filePath("ModbusM_SetAccess.xml"),
+                                       "<EtherNetIP_to_Modbus><Modbus_Read>" + rows("row", 8) + "</Modbus_Read><Modbus_Write>"
+                                           + rows("row", 9) + "</Modbus_Write></EtherNetIP_to_Modbus>"));
+        for (int t : {4, 25, 2004})
+            QCOMPARE(ProjectParGen::numModbusPolls(t, dir.path()), 3);
+        QCOMPARE(ProjectParGen::numModbusPolls(18, dir.path()), 0);
+        ParGenForm form(4);
+        ProjectParGen::load(form, dir.path());
+        QCOMPARE(form.numModbusPolls(), 3);
+    }
+
     void projectCheckListFollowsTheSteps()
     {
         for (int t : VariantCatalogue::allTypes()) {
@@ -82,5 +115,5 @@ private slots:
     }
 };
 
-QTEST_GUILESS_MAIN(TestParGenCounts)
-#include "tst_pargen_counts.moc"
+QTEST_GUILESS_MAIN(TestProjectCounts)
+#include "tst_project_counts.moc"

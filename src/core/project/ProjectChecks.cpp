@@ -1,0 +1,124 @@
+#include "core/project/ProjectChecks.h"
+
+#include "core/editors/CanFrameChecks.h"
+#include "core/editors/TableRegistry.h"
+#include "core/params/ParGenChecks.h"
+#include "core/params/ParGenFile.h"
+#include "core/params/ParGenForm.h"
+#include "core/project/ProjectAreaSizes.h"
+#include "core/project/ProjectParGen.h"
+
+namespace {
+
+const QString kParGen = QStringLiteral("ParGen.xml");
+
+// Checks of files that have no registration yet: the step, the file, its check.
+struct PendingCheck {
+    Step step;
+    const char *file;
+    QString (*check)(int type, const QString &path);
+};
+
+QString recFrames(int, const QString &path) { return CanFrameChecks::checkRecFramesFile(path); }
+QString sendFrames(int, const QString &path) { return CanFrameChecks::checkSendFramesFile(path); }
+
+const PendingCheck kPending[] = {
+    {Step::CanRecFrame, "CAN_Rec_Frames.xml", &recFrames},
+    {Step::CanRecInfo, "CAN_Rec_Info.xml", &CanFrameChecks::checkRecInfoFile},
+    {Step::CanSendFrame, "CAN_Send_Frames.xml", &sendFrames},
+    {Step::CanSendInfo, "CAN_Send_Info.xml", &CanFrameChecks::checkSendInfoFile},
+};
+
+const PendingCheck *pendingCheck(const QString &fileName)
+{
+    for (const PendingCheck &p : kPending) {
+        if (fileName.compare(QLatin1StringView(p.file), Qt::CaseInsensitive) == 0)
+            return &p;
+    }
+    return nullptr;
+}
+
+} // namespace
+
+namespace ProjectChecks {
+
+QList<ProjectCheckStep> steps(int type)
+{
+    const QList<const TableRegistration *> tables = TableRegistry::forType(type);
+    const QStringList files = VariantCatalogue::tableFiles(type);
+    QList<ProjectCheckStep> list;
+    for (const QList<Step> &row : VariantCatalogue::stepRows(type)) {
+        for (Step s : row) {
+            if (s == Step::SetCommunication)
+                list.append({s, kParGen});
+            for (const TableRegistration *r : tables) {
+                if (r->step == s && r->check)
+                    list.append({s, r->name()});
+            }
+            for (const PendingCheck &p : kPending) {
+                if (p.step == s && files.contains(QLatin1StringView(p.file)))
+                    list.append({s, QString::fromLatin1(p.file)});
+            }
+        }
+    }
+    return list;
+}
+
+ProjectCheckResult run(int type, const QString &projectFolder)
+{
+    for (const ProjectCheckStep &s : steps(type)) {
+        ProjectCheckResult r = s.file == kParGen ? checkParGen(type, projectFolder)
+                                                 : checkTableFile(type, projectFolder, s.file);
+        if (!r.ok) {
+            if (r.file.isEmpty())
+                r.file = s.file;
+            return r;
+        }
+    }
+    return {};
+}
+
+ProjectCheckResult checkParGen(int type, const QString &projectFolder)
+{
+    ProjectCheckResult result;
+    result.file = kParGen;
+    ParGenForm form(type);
+    const ParGenFile::LoadResult loaded = ProjectParGen::load(form, projectFolder);
+    if (!loaded.ok()) {
+        result.ok = false;
+        result.message = loaded.error;
+        return result;
+    }
+    const ParGenCheckResult r = Controllo_Dati(form);
+    if (!r.ok()) {
+        result.ok = false;
+        result.message = r.message;
+        result.control = r.control;
+    }
+    return result;
+}
+
+ProjectCheckResult checkTableFile(int type, const QString &projectFolder, const QString &fileName)
+{
+    ProjectCheckResult result;
+    result.file = fileName;
+    if (const PendingCheck *p = pendingCheck(fileName)) {
+        result.file = QString::fromLatin1(p->file);
+        result.message = p->check(type, projectFolder + QLatin1Char('/') + result.file);
+        result.ok = result.message.isEmpty();
+        return result;
+    }
+    const TableRegistration *r = TableRegistry::find(fileName);
+    if (!r || !r->check)
+        return result;
+    result.file = r->name();
+    TableCheckInput input;
+    input.type = type;
+    input.path = projectFolder + QLatin1Char('/') + r->name();
+    input.sizes = ProjectAreaSizes::read(projectFolder);
+    result.message = r->check(input);
+    result.ok = result.message.isEmpty();
+    return result;
+}
+
+} // namespace ProjectChecks
