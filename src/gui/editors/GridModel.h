@@ -17,7 +17,11 @@ struct GridColumn {
     QStringList items;          // the pick list
     bool hidden = false;
     int width = 0;              // 0: the grid's default
+<<<<<<< HEAD
     bool integerForm = false;   // a number of a hexadecimal nature: its hint says how to type it
+=======
+    int maxLength = 0;          // the longest text the cell editor takes; 0: no limit
+>>>>>>> main
 
     static GridColumn text(int header, int width = 0)
     {
@@ -77,6 +81,10 @@ public:
     void setUndoStack(QUndoStack *stack) { m_undo = stack; }
     QUndoStack *undoStack() const { return m_undo; }
 
+    // The texts of the row-number column: numbers.at(r) for row r, empty for 0. Without a list
+    // the rows are numbered 1..N.
+    void setRowNumbers(const QList<int> &numbers);
+
     const GridRows::Rows &rows() const { return m_rows; }
     int rowCountData() const { return int(m_rows.size()); }
     // Replaces every row without an undo step (opening the window).
@@ -116,5 +124,6 @@ private:
     QStringList m_hints;
     GridRows::Row m_blank;
     GridRows::Rows m_rows;
+    QList<int> m_rowNumbers;
     QUndoStack *m_undo = nullptr;
 };
