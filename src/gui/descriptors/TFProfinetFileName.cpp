@@ -11,6 +11,7 @@
 #include "core/shell/LanguageTable.h"
 #include "core/shell/VariantCatalogue.h"
 #include "core/shell/Workspace.h"
+#include "gui/shell/Caption.h"
 #include "gui/shell/LanguageRegistry.h"
 #include "gui/shell/MessageBox.h"
 
@@ -100,9 +101,10 @@ void TFProfinetFileName::Set_Lang()
     m_fixPart1Caption->setText(Lang::text(191));
     m_usedPartCaption->setText(Lang::text(192));
     m_fixPart2Caption->setText(Lang::text(193));
-    m_ok->setText(Lang::text(194));
-    m_cancel->setText(Lang::text(195));
     placeParts();
+    // After placing: the buttons' width decides where their captions are cut.
+    setFixedCaption(m_ok, Lang::text(194));
+    setFixedCaption(m_cancel, Lang::text(195));
 }
 
 void TFProfinetFileName::onOk()

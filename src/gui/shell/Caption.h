@@ -27,3 +27,10 @@ inline QString elidedTip(const QAbstractButton *button, const QString &text)
 {
     return button->fontMetrics().horizontalAdvance(text) > captionRoom(button) ? text : QString();
 }
+
+// Both at once, for a button whose tooltip is its caption's only use.
+inline void setFixedCaption(QAbstractButton *button, const QString &text)
+{
+    setElidedCaption(button, text);
+    button->setToolTip(elidedTip(button, text));
+}

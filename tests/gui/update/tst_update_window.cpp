@@ -97,6 +97,15 @@ private slots:
         Lang::active().setText(73, "Prova");
         LanguageRegistry::Change_Language();
         QCOMPARE(child<QPushButton>(window, "Btn_Ping")->text(), QStringLiteral("Prova"));
+        QCOMPARE(child<QPushButton>(window, "Btn_Ping")->toolTip(), QString());
+        // A caption longer than its fixed-width button is cut at its end, whole in the tooltip.
+        const QString longPing = QStringLiteral("Verbindung zum Gerät prüfen");
+        Lang::active().setText(73, longPing);
+        LanguageRegistry::Change_Language();
+        const QPushButton *ping = child<QPushButton>(window, "Btn_Ping");
+        QVERIFY2(ping->text().startsWith("Verbindung") && ping->text().endsWith(QChar(0x2026)), qPrintable(ping->text()));
+        QVERIFY(ping->fontMetrics().horizontalAdvance(ping->text()) < ping->width());
+        QCOMPARE(ping->toolTip(), longPing);
         Lang::active().setText(73, "Ping");
         LanguageRegistry::Change_Language();
 
