@@ -17,11 +17,8 @@ struct GridColumn {
     QStringList items;          // the pick list
     bool hidden = false;
     int width = 0;              // 0: the grid's default
-<<<<<<< HEAD
     bool integerForm = false;   // a number of a hexadecimal nature: its hint says how to type it
-=======
     int maxLength = 0;          // the longest text the cell editor takes; 0: no limit
->>>>>>> main
 
     static GridColumn text(int header, int width = 0)
     {
