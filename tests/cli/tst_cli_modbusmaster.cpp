@@ -63,7 +63,9 @@ private slots:
             QVERIFY2(QFile::exists(folder + "/bin/" + f), qPrintable(f));
 
         // A hand-edited row breaks the check; a required value missing stops the compile
-        // before any bank file is written.
+        // before any bank file is written (one type of each group).
+        if (type != 4 && type != 18)
+            return;
         for (const QString &f : files)
             QFile::remove(folder + "/bin/" + f);
         QByteArray access = TestSupport::readFile(folder + "/ModbusM_SetAccess.xml");

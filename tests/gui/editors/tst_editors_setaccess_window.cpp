@@ -39,6 +39,12 @@ GridRows::Row writeRow(const QString &slave, const QString &position = QStringLi
     return {"Y", slave, "Holding Register", "0", "1", "0", "N", "0", position, "", "N", "N", "Byte", "N", "w"};
 }
 
+GridRows::Row with(GridRows::Row row, int cell, const QString &text)
+{
+    row[cell] = text;
+    return row;
+}
+
 void setRows(EditorGrid *grid, const GridRows::Rows &rows)
 {
     GridRows::Rows all = grid->gridModel()->rows();
@@ -134,8 +140,12 @@ private slots:
         // Every row opens numbered and enabled.
         QCOMPARE(read->gridModel()->rows().at(511), blankRow(false));
         QCOMPARE(read->gridModel()->data(read->gridModel()->index(511, 0), Qt::DisplayRole).toString(), QString("512"));
-        if (type == 4 || type == 18)
+        const QByteArray tag = QTest::currentDataTag();
+        if (tag == "4" || tag == "18 map 0") {
+            setRows(read, {readRow("1", "temperature"), with(readRow("2"), ReadCell::Type, "Coil Status")});
+            setRows(write, {writeRow("3"), writeRow("4", "2")});
             picture(w, QStringLiteral("setaccess_%1").arg(type));
+        }
     }
 
     // The Position lists follow the project's areas at every opening; the check uses them.
