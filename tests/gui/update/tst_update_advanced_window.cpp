@@ -200,7 +200,10 @@ private slots:
         button(&w, "Btn_Read_Errors")->click();
         QTest::qWait(1500);
         QCOMPARE(shownTexts(), QStringList());
-        QTRY_COMPARE_WITH_TIMEOUT(shownTexts(), QStringList{"No answer from device"}, 2000);
+        // The shown boxes are taken as they come (each look empties the record).
+        QStringList shown;
+        QTRY_VERIFY_WITH_TIMEOUT((shown += shownTexts(), !shown.isEmpty()), 2000);
+        QCOMPARE(shown, QStringList{"No answer from device"});
     }
 
     // Port 5000 already taken: the message, and nothing can be sent.
