@@ -3,7 +3,7 @@
 
 class QWidget;
 
-// Every save dialog of the program goes through here, with a seam for window tests: while
+// Every file dialog of the program goes through here, with a seam for window tests: while
 // scripted, no dialog is shown and the queued paths are returned in turn (empty: cancelled).
 namespace FileDialogs {
 
@@ -13,6 +13,10 @@ namespace FileDialogs {
 QString saveFileName(QWidget *parent, const QString &startFolder, const QString &filter, const QString &defaultSuffix,
                      const QString &suggestedName = {});
 
+// An existing file to read, or empty when cancelled.
+QString openFileName(QWidget *parent, const QString &startFolder, const QString &filter);
+
+// While scripted, both dialogs return the queued paths in turn.
 void setScripted(bool scripted);
 void queueSavePath(const QString &path);
 // The name the last dialog suggested (also while scripted).
