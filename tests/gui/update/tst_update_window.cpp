@@ -103,7 +103,8 @@ private slots:
         Lang::active().setText(73, longPing);
         LanguageRegistry::Change_Language();
         const QPushButton *ping = child<QPushButton>(window, "Btn_Ping");
-        QVERIFY2(ping->text().startsWith("Verbindung") && ping->text().endsWith(QChar(0x2026)), qPrintable(ping->text()));
+        QVERIFY2(ping->text().endsWith(QChar(0x2026)) && longPing.startsWith(ping->text().chopped(1)) && ping->text().size() > 4,
+                 qPrintable(ping->text()));
         QVERIFY(ping->fontMetrics().horizontalAdvance(ping->text()) < ping->width());
         QCOMPARE(ping->toolTip(), longPing);
         Lang::active().setText(73, "Ping");
