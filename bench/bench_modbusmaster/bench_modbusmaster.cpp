@@ -60,6 +60,9 @@ int main(int argc, char **argv)
             qFatal("save failed");
     });
     out << "check + save of 2 x 512 rows: " << checkSave << " ms (median of 50)\n";
+    const double checkOnly = medianMs(50, [&] { ModbusMasterChecks::check(tables, {1024, 1024}, false); });
+    const double xmlOnly = medianMs(50, [&] { toXml(tables, 4); });
+    out << "  of which the check " << checkOnly << " ms, the document " << xmlOnly << " ms, the rest writing the file\n";
     const double compile = medianMs(50, [&] {
         const CompileResult r = Compiler::compile(4, folder);
         if (!r.ok || r.files.value(2).bytes.size() != 1024 * 32)
