@@ -1,6 +1,7 @@
 // Check and save of two full 512-row access tables, and the compile of a project with 1024
-// enabled requests (type 4), each timed over repeated runs. Run by hand from a Release build.
-#include <QCoreApplication>
+// enabled requests (type 4), each timed over repeated runs; then the access window opened on
+// the full tables and saved with OK, offscreen. Run by hand from a Release build.
+#include <QApplication>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QTemporaryDir>
@@ -10,6 +11,9 @@
 #include "core/compiler/Compiler.h"
 #include "core/editors/ModbusMasterChecks.h"
 #include "core/editors/ModbusMasterFiles.h"
+#include "core/shell/Workspace.h"
+#include "gui/editors/TFSetAccess.h"
+#include "gui/shell/MessageBox.h"
 
 namespace {
 
@@ -45,7 +49,7 @@ double medianMs(int runs, F f)
 
 int main(int argc, char **argv)
 {
-    QCoreApplication app(argc, argv);
+    QApplication app(argc, argv);
     QTextStream out(stdout);
     QTemporaryDir dir;
     const QString folder = dir.filePath("P");
@@ -69,5 +73,25 @@ int main(int argc, char **argv)
             qFatal("compile failed: %s", qPrintable(r.message));
     });
     out << "compile of 1024 enabled requests: " << compile << " ms (median of 50)\n";
-    return 0;
+
+    MessageBox::setScripted(true);
+    Workspace ws(4, dir.filePath("home"));
+    ws.startUp();
+    ws.createProject(QStringLiteral("Bench"));
+    if (!write(ws.projectFile(fileName()), tables, 4))
+        qFatal("save failed");
+    TFSetAccess window(ws, 4);
+    const double open = medianMs(10, [&] {
+        window.show();
+        QCoreApplication::processEvents();
+        window.hide();
+    });
+    const double openSave = medianMs(10, [&] {
+        window.show();
+        QCoreApplication::processEvents();
+        window.Btn_OKClick();
+    });
+    out << "window open (2 x 512 rows): " << open << " ms; open and save with OK: " << openSave
+        << " ms (medians of 10)\n";
+    return window.result() == QDialog::Accepted ? 0 : 1;
 }
