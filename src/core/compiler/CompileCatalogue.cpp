@@ -1,5 +1,6 @@
 #include "core/compiler/CompileCatalogue.h"
 
+#include "core/compiler/CanCompileRule.h"
 #include "core/compiler/CanopenCompileRule.h"
 #include "core/compiler/CompileContext.h"
 #include "core/compiler/DeviceNetCompileRule.h"
@@ -21,7 +22,7 @@ const QList<RuleEntry> &rules()
     static const QList<RuleEntry> list{
         {CompileRule::None, "none", nullptr, {}},
         {CompileRule::CANopen, "CANopen", &CanopenCompileRule::fill, {BankSection::CanopenTables, BankSection::NodeGuardTable}},
-        {CompileRule::Can, "CAN", nullptr, {BankSection::CanFrameTable}},
+        {CompileRule::Can, "CAN", &CanCompileRule::fill, {BankSection::CanFrameTable}},
         {CompileRule::DeviceNetMaster, "DeviceNet master", &DeviceNetCompileRule::fill, {BankSection::DeviceNetTables}},
         {CompileRule::DeviceNetSlave, "DeviceNet slave", nullptr, {}},
         {CompileRule::Profibus, "PROFIBUS", &ProfibusCompileRule::fill, {}},

@@ -42,6 +42,13 @@ QString noProject()
     return QStringLiteral("no project is open");
 }
 
+QString mappingsFollowPosition(const QString &infoFileName)
+{
+    return QStringLiteral("Rows were inserted or deleted. The byte mappings of ") + infoFileName
+           + QStringLiteral(" follow the frames by their position in the list, not by Cob-ID: please review them "
+                            "in the Info window.");
+}
+
 QString exportFailed(const QString &fileName, const QString &why)
 {
     return QStringLiteral("Error! The file ") + fileName + QStringLiteral(" could not be written (") + why

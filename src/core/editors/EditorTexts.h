@@ -18,6 +18,9 @@ QString dropRowsAfterEmpty(const QString &table, int firstEmptyRow, int droppedR
 QString saveFailed(const QString &fileName, const QString &why);
 // Why a file cannot be saved while no project is open.
 QString noProject();
+// A frame table was saved with rows inserted or deleted while its info file exists: the info
+// file keeps one row per frame position, so its mappings may now belong to other frames.
+QString mappingsFollowPosition(const QString &infoFileName);
 // The CSV export could not be written.
 QString exportFailed(const QString &fileName, const QString &why);
 

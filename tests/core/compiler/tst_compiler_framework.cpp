@@ -183,7 +183,7 @@ private slots:
         QTest::addColumn<int>("type");
         QTest::addColumn<QStringList>("missing");
         QTest::newRow("CANopen / SNMP") << 33 << QStringList{"the SNMP trap table section"};
-        QTest::newRow("CAN with SNMP") << 15 << QStringList{"the CAN compile rule", "the SNMP trap table section"};
+        QTest::newRow("CAN with SNMP") << 15 << QStringList{"the SNMP trap table section"};
         QTest::newRow("DeviceNet slave") << 2 << QStringList{"the DeviceNet slave compile rule"};
         QTest::newRow("M-Bus") << 10 << QStringList{"the M-Bus compile rule"};
         QTest::newRow("Modbus TCP slave with SNMP")
