@@ -1,5 +1,7 @@
 #include "ProjectCommand.h"
 
+#include <cmath>
+
 #include <QEventLoop>
 
 #include "core/update/DeviceAddress.h"
@@ -48,7 +50,8 @@ protected:
         if (m_hasTimeout) {
             bool ok = false;
             const double seconds = m_timeout.toDouble(&ok);
-            if (!ok || seconds <= 0 || seconds > 86400) {
+            // NaN and infinities pass every comparison that a range test would make.
+            if (!ok || !std::isfinite(seconds) || seconds < 1 || seconds > 86400) {
                 *c.err << "Not a time in seconds: " << m_timeout << Qt::endl;
                 return ExitUsage;
             }

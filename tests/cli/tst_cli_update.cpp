@@ -99,8 +99,8 @@ private slots:
                                      << "The updater Ethernet_Update ended with exit code 3.";
         QTest::newRow("updater missing") << "" << 0 << 0 << QStringList{}
                                          << "The updater Ethernet_Update.exe was not found in HOME: the update was not started.";
-        QTest::newRow("time-out") << "Ethernet_Update" << 1500 << 0 << QStringList{"--timeout", "0.3"}
-                                  << "The updater Ethernet_Update is still running after 0.3 s; it is left running.";
+        QTest::newRow("time-out") << "Ethernet_Update" << 2000 << 0 << QStringList{"--timeout", "1"}
+                                  << "The updater Ethernet_Update is still running after 1 s; it is left running.";
     }
 
     void failuresNameTheirCause()
@@ -133,6 +133,12 @@ private slots:
         QCOMPARE(r.exitCode, 2);
         r = runCli(base(home) << "update" << "P1" << "--firmware");
         QCOMPARE(r.exitCode, 2);
+        // A limit is a finite number of seconds from 1 s to a day.
+        for (const char *limit : {"nan", "inf", "-1", "0", "1e-9", "0.5", "86401", "1e300", "ten"}) {
+            r = runCli(base(home) << "update" << "P1" << "--ip" << "10.0.0.7" << "--firmware" << "--timeout" << limit);
+            QVERIFY2(r.exitCode == 2, limit);
+            QVERIFY2(r.err.contains("Not a time in seconds"), limit);
+        }
         r = runCli(base(home) << "update" << "Nope" << "--ip" << "10.0.0.7");
         QCOMPARE(r.exitCode, 1);
         QVERIFY(runCli(base(home, 36) << "new" << "P36").exitCode == 0);

@@ -4,6 +4,7 @@
 
 #include "core/editors/EditorTexts.h"
 #include "core/shell/IntegerRule.h"
+#include "core/shell/VariantCatalogue.h"
 
 using TableFile::Attribute;
 using TableFile::Missing;
@@ -82,11 +83,8 @@ namespace CanFrameFiles {
 
 QString swVersion(int converterType)
 {
-    switch (converterType) {
-    case 0: return QStringLiteral("1.115");
-    case 15: return QStringLiteral("1.202");
-    default: return QStringLiteral("1.000");
-    }
+    // The files carry the firmware version of the converter type.
+    return VariantCatalogue::record(converterType).firmwareVersion;
 }
 
 const TableFileSpec &recFramesSpec()

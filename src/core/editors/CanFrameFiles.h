@@ -53,7 +53,8 @@ namespace CanFrameFiles {
 constexpr int FrameRows = 500;         // rows of each frame window
 constexpr int MaxRecords = 1024;       // frame records of the device image, both kinds together
 
-// The SW_VERSION of these files: "1.115" for type 0, "1.202" for type 15, "1.000" for 27 and 34.
+// The SW_VERSION of these files: the firmware version of the type ("1.115" for type 0, "1.202"
+// for type 15, "1.000" for 27 and 34).
 QString swVersion(int converterType);
 
 const TableFileSpec &recFramesSpec();

@@ -1,10 +1,10 @@
 #include "core/editors/DeviceNetFiles.h"
 
-#include <QFile>
 #include <QXmlStreamReader>
 
 #include "core/shell/AtomicFile.h"
 #include "core/shell/IntegerRule.h"
+#include "core/shell/InputFile.h"
 #include "core/shell/ProjectXml.h"
 #include "core/shell/VariantCatalogue.h"
 
@@ -195,13 +195,15 @@ DNetOffsetRead readOffsets(const QString &path)
     const QString actual = ProjectXml::existingPath(path);
     if (actual.isEmpty())
         return out;
-    QFile file(actual);
-    if (!file.open(QIODevice::ReadOnly)) {
+    const InputFile::Result file = InputFile::read(actual, InputFile::MaxXmlBytes);
+    if (file.status == InputFile::Result::Missing)
+        return out;
+    if (!file.ok()) {
         out.status = TableFile::Status::Unreadable;
-        out.error = file.errorString();
+        out.error = file.error;
         return out;
     }
-    return offsetsFromXml(file.readAll());
+    return offsetsFromXml(file.bytes);
 }
 
 QList<TSlave_DN> slavesFromNet(const QList<DNetNetRow> &rows)

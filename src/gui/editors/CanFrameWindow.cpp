@@ -20,8 +20,8 @@ QStringList dimensions(int first)
     return list;
 }
 
-// Headers from `first` ("N°") on, in the order of the file's attributes. "RTR" has no entry
-// of its own in the language table.
+// Headers from `first` ("N°") on, in the order of the file's attributes; "RTR" has an entry
+// of its own.
 EditorTable table(bool receive)
 {
     const int first = receive ? 302 : 321;
@@ -32,9 +32,7 @@ EditorTable table(bool receive)
     if (receive) {
         t.columns << GridColumn::text(first + 4, 90) << GridColumn::text(first + 5, 220);
     } else {
-        GridColumn rtr = GridColumn::checkBox(-1, 45);
-        rtr.header = QStringLiteral("RTR");
-        t.columns << rtr
+        t.columns << GridColumn::checkBox(1862, 45)
                   << GridColumn::pickList(first + 4, {CanFrameFiles::onDataChange(), CanFrameFiles::onTimer()}, false, 120)
                   << GridColumn::text(first + 5, 85) << GridColumn::text(first + 6, 200);
         t.blankRow = CanSendFrameRow().cells();
