@@ -6,8 +6,8 @@
 
 #include "core/shell/ProgramFolder.h"
 #include "core/shell/VariantCatalogue.h"
-#include "gui/shell/StepWiring.h"
 #include "gui/shell/TFMain.h"
+#include "gui/steps/StepWiring.h"
 
 namespace {
 
@@ -51,8 +51,8 @@ int main(int argc, char *argv[])
     args.removeFirst();
     const QString home = ProgramFolder::resolve(ProgramFolder::takeHomeArgument(args),
                                                 QCoreApplication::applicationDirPath());
-    // The main window first (folders, settings, language, remembered project), then every
-    // step window once, kept for the whole run.
+    // The main window first (folders, settings, language, remembered project), then the steps;
+    // each step window is created when it is first opened.
     TFMain window(CORMANDER_CONVERTER_TYPE, home);
     wireSteps(window);
     window.show();
