@@ -322,7 +322,7 @@ DescriptorResult readProject(const QString &projectFolder, Input *input)
 
 QString fileName(int type)
 {
-    return QString::fromLatin1(identityOf(type).fileName);
+    return identityOf(type).fileName;
 }
 
 QString dateText(const QDate &date)
