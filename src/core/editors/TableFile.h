@@ -18,11 +18,14 @@ enum class Missing {
     Required,  // the cell stays empty and the row is reported as incomplete
     Empty,     // optional: the cell stays empty
     No,        // optional check box: the cell becomes "N"
+    Default,   // optional: the cell becomes the attribute's default text
+    DefaultIfEmpty,  // optional, and an empty value counts as missing: the default text
 };
 
 struct Attribute {
     QString name;
     Missing missing = Missing::Required;
+    QString fallback = QString();   // the default text of Missing::Default and DefaultIfEmpty
 };
 
 struct Section {
@@ -58,6 +61,9 @@ struct ReadResult {
 // name among its children (a missing section gives an empty table), rows are every child
 // element of a section in document order.
 ReadResult read(const QString &path, const QList<Section> &sections);
+// The same from a file already read, for models that also look at what the shape holds
+// beyond the attributes of their sections (an older attribute of a row).
+ReadResult read(const TableXml::File &file, const QList<Section> &sections);
 ReadResult fromXml(const QByteArray &bytes, const QList<Section> &sections);
 
 // The whole document: root, the SW_VERSION comment (when given), every section in order with

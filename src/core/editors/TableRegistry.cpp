@@ -1,6 +1,7 @@
 #include "core/editors/TableRegistry.h"
 
 #include "core/editors/CanopenFiles.h"
+#include "core/editors/J1939Files.h"
 
 int TableSectionRegistration::column(QLatin1StringView attribute) const
 {
@@ -17,7 +18,7 @@ TableFileSpec TableRegistration::spec() const
     for (const TableSectionRegistration &s : sections) {
         TableFile::Section section{QString::fromLatin1(s.element), {}};
         for (const TableColumn &c : s.columns)
-            section.attributes.append({QString::fromLatin1(c.attribute), c.missing});
+            section.attributes.append({QString::fromLatin1(c.attribute), c.missing, QString::fromLatin1(c.fallback)});
         spec.sections.append(section);
     }
     return spec;
@@ -30,6 +31,7 @@ const QList<const TableRegistration *> &all()
     static const QList<const TableRegistration *> list = [] {
         QList<const TableRegistration *> l;
         l += CanopenFiles::registrations();
+        l += J1939Files::registrations();
         return l;
     }();
     return list;

@@ -250,7 +250,7 @@ void TableEditorBase::load()
     const QString path = m_workspace.projectFile(m_file.fileName);
     if (path.isEmpty())
         return;
-    const TableFile::ReadResult r = TableFile::read(path, m_file.sections);
+    const TableFile::ReadResult r = readFile(path);
     if (r.missing())
         return;
     if (!r.ok()) {
@@ -278,6 +278,11 @@ void TableEditorBase::load()
     if (!r.complete())
         MessageBox::error(this, EditorTexts::incompleteRow(m_file.fileName, m_tabs ? tableCaption(r.incompleteSection) : QString(),
                                                           r.incompleteRow + 1, r.incompleteAttribute));
+}
+
+TableFile::ReadResult TableEditorBase::readFile(const QString &path) const
+{
+    return TableFile::read(path, m_file.sections);
 }
 
 QList<GridRows::Rows> TableEditorBase::rowsToSave() const

@@ -13,10 +13,14 @@
 #include "gui/editors/TFCAN_Rec_Frames.h"
 #include "gui/editors/TFCAN_Send_Frame.h"
 #include "gui/editors/TFNodeGuard.h"
+#include "gui/editors/TFReceiveJ1939.h"
+#include "gui/editors/TFReceiveNMEA.h"
 #include "gui/editors/TFReStart_Devices.h"
 #include "gui/editors/TFSet_PDO_Access.h"
 #include "gui/editors/TFSet_SDO_Client_Access.h"
 #include "gui/editors/TFSet_SDO_Server_Access.h"
+#include "gui/editors/TFTransmitJ1939.h"
+#include "gui/editors/TFTransmitNMEA.h"
 #include "gui/editors/TF_Rec_Info.h"
 #include "gui/editors/TF_Sen_Info.h"
 #include "gui/params/TFParGen.h"
@@ -96,6 +100,10 @@ void wireSteps(TFMain &main)
     wireWindow<TFSet_SDO_Server_Access>(main, Step::SdoServer);
     wireWindow<TFReStart_Devices>(main, Step::ReStart);
     wireWindow<TFNodeGuard>(main, Step::NodeGuard);
+    wireWindow<TFReceiveJ1939>(main, Step::J1939Rec);
+    wireWindow<TFTransmitJ1939>(main, Step::J1939Send);
+    wireWindow<TFReceiveNMEA>(main, Step::NmeaRec);
+    wireWindow<TFTransmitNMEA>(main, Step::NmeaSend);
     wireDescriptors(main);
 
     // Update Device: compile, write the bank files, then the Update Device window; nothing
