@@ -4,6 +4,7 @@
 #include "core/compiler/CompileContext.h"
 #include "core/compiler/J1939FrameTable.h"
 #include "core/compiler/ProfinetSideStep.h"
+#include "core/compiler/SnmpAgentFields.h"
 #include "core/shell/VariantCatalogue.h"
 
 namespace {
@@ -99,6 +100,8 @@ bool fill(CompileContext &context, QString *error)
     else if (!v.extended)
         side.stationName = {{BlockId::Base, 680, 32}};
     ProfinetSideStep::fill(context, side);
+    if (v.snmpAgent)
+        SnmpAgentFields::write(p, b.base, SnmpAgentOffsets::baseBlock());
 
     J1939FrameTable::Settings settings;
     settings.family = v.family;

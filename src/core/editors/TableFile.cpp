@@ -64,7 +64,7 @@ Row readRow(const TableXmlShape &shape, const TableXmlRecord &record, const Sect
             break;
         case Missing::Default:
         case Missing::DefaultIfEmpty:
-            row.append(a.fallback);
+            row.append(a.def);
             break;
         }
     }
@@ -160,9 +160,9 @@ QByteArray toXml(const QString &rootName, const QList<Section> &sections, const 
 }
 
 bool write(const QString &path, const QString &rootName, const QList<Section> &sections, const QList<Rows> &rows,
-           const QString &swVersion, QString *error)
+           const QString &swVersion, QString *error, bool privateFile)
 {
-    return AtomicFile::write(path, toXml(rootName, sections, rows, swVersion), error);
+    return AtomicFile::write(path, toXml(rootName, sections, rows, swVersion), error, privateFile);
 }
 
 bool isCleanCell(const QString &text)

@@ -18,7 +18,7 @@ TableFileSpec TableRegistration::spec() const
     for (const TableSectionRegistration &s : sections) {
         TableFile::Section section{QString::fromLatin1(s.element), {}};
         for (const TableColumn &c : s.columns)
-            section.attributes.append({QString::fromLatin1(c.attribute), c.missing, QString::fromLatin1(c.fallback)});
+            section.attributes.append({QString::fromLatin1(c.attribute), c.missing, QString::fromLatin1(c.def)});
         spec.sections.append(section);
     }
     return spec;

@@ -175,6 +175,47 @@ private slots:
         }
     }
 
+    // J1939 / SNMP agent: the base block, then the SNMP trap table, in bank1; no PROFINET areas,
+    // the mode bytes all 0, the application port 10000, the table addresses in the base block.
+    void snmpAgentType()
+    {
+        const CompileResult empty = compile(32, {});
+        QVERIFY2(empty.ok, qPrintable(empty.message));
+        QCOMPARE(names(empty), (QStringList{"bank1.bin", "bank2.bin"}));
+        QByteArray bank1 = fileOf(empty, "bank1.bin");
+        QCOMPARE(bank1.size(), 2048 + 24576);
+        QCOMPARE(fileOf(empty, "bank2.bin"), emptyReceive().repeated(512) + emptySend().repeated(512));
+        QByteArray base = bank1.left(2048);
+        QCOMPARE(field(base, 52, 2), 10000u);
+        QCOMPARE(field(base, 96, 4), 0u);
+        QCOMPARE(field(base, 116, 4), 0u);
+        QCOMPARE(field(base, 120, 4), 0u);
+        QCOMPARE(field(base, 131, 1), 255u);
+        QCOMPARE(field(base, 204, 4), 0x58000u);
+        QCOMPARE(field(base, 208, 4), 0x5C000u);
+        QCOMPARE(field(base, 424, 4), 0x68800u);
+        QCOMPARE(field(base, 428, 4), 0x6B800u);
+        QCOMPARE(field(base, 2044, 4), ParamBlock::checksum(base));
+
+        const CompileResult r = compile(
+            32, {{"ParGen.xml", parGen("<PROFINET_NAME_STA>agent-name-of-20ch</PROFINET_NAME_STA><SNMP_Contact>me</SNMP_Contact>"
+                                       "<J1939_ID>9</J1939_ID><J1939_PEER_TO_PEER>1</J1939_PEER_TO_PEER>")},
+                 {"J1939_Rec_Frames.xml", frames(32, "<row DP=\"0\" PGN=\"65262\" SA=\"3\" TP=\"Y\" TP_NByte=\"20\"/>")}});
+        QVERIFY2(r.ok, qPrintable(r.message));
+        base = fileOf(r, "bank1.bin").left(2048);
+        // The name goes to the SNMP station name only, at most 16 bytes.
+        QCOMPARE(base.mid(440, 17), QByteArray("agent-name-of-20") + QByteArray(1, '\0'));
+        QCOMPARE(base.mid(680, 32), QByteArray(32, '\0'));
+        QCOMPARE(base.mid(456, 3), QByteArray("me\0", 3));
+        QCOMPARE(field(base, 28, 4), 9u);
+        QCOMPARE(field(base, 116, 4), 20u);
+        QCOMPARE(field(base, 120, 4), 0u);
+        QCOMPARE(field(base, 144, 4), 1u);
+        QCOMPARE(field(base, 152, 4), 1u);
+        QCOMPARE(field(fileOf(r, "bank2.bin"), 0, 4), 65262u * 256);
+        QCOMPARE(field(base, 2044, 4), ParamBlock::checksum(base));
+    }
+
     void parGenKeys_data()
     {
         QTest::addColumn<int>("type");
