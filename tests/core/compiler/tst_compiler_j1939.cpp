@@ -204,7 +204,7 @@ private slots:
         QVERIFY2(r.ok, qPrintable(r.message));
         base = fileOf(r, "bank1.bin").left(2048);
         // The name goes to the SNMP station name only, at most 16 bytes.
-        QCOMPARE(base.mid(440, 17), QByteArray("agent-name-of-20") + QByteArray(1, '\0'));
+        QCOMPARE(base.mid(440, 16), QByteArray("agent-name-of-20"));
         QCOMPARE(base.mid(680, 32), QByteArray(32, '\0'));
         QCOMPARE(base.mid(456, 3), QByteArray("me\0", 3));
         QCOMPARE(field(base, 28, 4), 9u);
