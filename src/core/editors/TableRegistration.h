@@ -48,6 +48,9 @@ struct TableCheckInput {
     int type = 0;
     QString path;           // the table file (it may be missing)
     AreaSizes sizes;
+    // The Modbus master's areas: `in` the read requests', `out` the write requests'.
+    AreaSizes modbusAreas{512, 512};
+    int snmpMapType = 1;    // 0: fixed map, 1: dynamic map (the trap lists)
 };
 
 // The first message of the file's check, empty when it passes (a missing file passes).
@@ -60,6 +63,9 @@ struct TableRegistration {
     QString (*swVersion)(int type) = nullptr;
     TableCheck check = nullptr;             // nullptr: the file has no check of its own
     Step step = Step::New;                  // the main-window step whose window edits the file
+    // The project check covers the file also on a type that does not show its step (after
+    // the files of the steps shown).
+    bool checkedWithoutStep = false;
 
     QString name() const { return QString::fromLatin1(fileName); }
     // The file's shape for TableFile (read, write, round trip).
