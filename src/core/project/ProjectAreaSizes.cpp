@@ -14,14 +14,24 @@ AreaSizes read(const QString &projectFolder)
 
 AreaSizes fromParGen(const QString &parGenPath)
 {
-    return fromKeys(ParGenKeys::read(parGenPath));
+    return fromKeys(ParGenKeys::read(parGenPath), AreaSizes::Default);
 }
 
 AreaSizes fromKeys(const ParGenKeys &keys)
 {
+    return fromKeys(keys, AreaSizes::Default);
+}
+
+AreaSizes fromParGen(const QString &parGenPath, int missing)
+{
+    return fromKeys(ParGenKeys::read(parGenPath), missing);
+}
+
+AreaSizes fromKeys(const ParGenKeys &keys, int missing)
+{
     AreaSizes sizes;
-    sizes.in = keys.toInt(QStringLiteral("PROFINET_NB_IN"), AreaSizes::Default);
-    sizes.out = keys.toInt(QStringLiteral("PROFINET_NB_OUT"), AreaSizes::Default);
+    sizes.in = keys.toInt(QStringLiteral("PROFINET_NB_IN"), missing);
+    sizes.out = keys.toInt(QStringLiteral("PROFINET_NB_OUT"), missing);
     return sizes;
 }
 

@@ -13,6 +13,9 @@ namespace ProjectAreaSizes {
 AreaSizes read(const QString &projectFolder);
 AreaSizes fromParGen(const QString &parGenPath);
 AreaSizes fromKeys(const ParGenKeys &keys);
+// The same with another size for a missing file or element.
+AreaSizes fromParGen(const QString &parGenPath, int missing);
+AreaSizes fromKeys(const ParGenKeys &keys, int missing);
 
 // The areas of the Modbus master access tables: `in` the read area ("MODBUS_MASTER_NB_OUT"),
 // `out` the write area ("MODBUS_MASTER_NB_IN"), each 512 when missing, not a number or outside

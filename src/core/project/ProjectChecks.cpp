@@ -1,5 +1,8 @@
 #include "core/project/ProjectChecks.h"
 
+#include <QDir>
+#include <QFileInfo>
+
 #include "core/editors/CanFrameChecks.h"
 #include "core/editors/TableRegistry.h"
 #include "core/params/ParGenChecks.h"
@@ -24,11 +27,19 @@ struct PendingCheck {
 QString recFrames(int, const QString &path) { return CanFrameChecks::checkRecFramesFile(path); }
 QString sendFrames(int, const QString &path) { return CanFrameChecks::checkSendFramesFile(path); }
 
+// The CAN info files index the PROFINET area of the ParGen.xml beside them.
+AreaSizes canArea(const QString &path)
+{
+    return ProjectAreaSizes::fromParGen(QFileInfo(path).absoluteDir().filePath(kParGen), CanFrameChecks::kMissingAreaSize);
+}
+QString recInfo(int type, const QString &path) { return CanFrameChecks::checkRecInfoFile(type, path, canArea(path)); }
+QString sendInfo(int type, const QString &path) { return CanFrameChecks::checkSendInfoFile(type, path, canArea(path)); }
+
 const PendingCheck kPending[] = {
     {Step::CanRecFrame, "CAN_Rec_Frames.xml", &recFrames},
-    {Step::CanRecInfo, "CAN_Rec_Info.xml", &CanFrameChecks::checkRecInfoFile},
+    {Step::CanRecInfo, "CAN_Rec_Info.xml", &recInfo},
     {Step::CanSendFrame, "CAN_Send_Frames.xml", &sendFrames},
-    {Step::CanSendInfo, "CAN_Send_Info.xml", &CanFrameChecks::checkSendInfoFile},
+    {Step::CanSendInfo, "CAN_Send_Info.xml", &sendInfo},
 };
 
 const PendingCheck *pendingCheck(const QString &fileName)
