@@ -35,6 +35,11 @@ private slots:
         QTest::newRow("8 update device") << 8 << "Btn_CreateBin" << "TFBootTCP";
         QTest::newRow("24 update device") << 24 << "Btn_CreateBin" << "TFBootTCP";
         QTest::newRow("2004 communication") << 2004 << "Btn_Prm_Gen" << "TFParGen";
+        QTest::newRow("6 j1939 receive") << 6 << "Btn_J1939_Rec_Frame" << "TFReceiveJ1939";
+        QTest::newRow("14 j1939 send") << 14 << "Btn_J1939_Send_Frame" << "TFTransmitJ1939";
+        QTest::newRow("32 j1939 send") << 32 << "Btn_J1939_Send_Frame" << "TFTransmitJ1939";
+        QTest::newRow("7 nmea receive") << 7 << "Btn_NMEA_Rec_Frame" << "TFReceiveNMEA";
+        QTest::newRow("28 nmea send") << 28 << "Btn_NMEA_Send_Frame" << "TFTransmitNMEA";
         QTest::newRow("33 snmp access") << 33 << "Btn_SNMP_Trap" << "TFSNMP_Trap_Access";
         QTest::newRow("15 snmp access") << 15 << "Btn_SNMP_Trap" << "TFSNMP_Trap_Access";
     }
