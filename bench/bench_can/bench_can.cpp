@@ -3,14 +3,13 @@
 // frame table, and opening the Info Receive window on 500 frames offscreen. Prints the median
 // and the slowest of each step in milliseconds, wall clock and processor time.
 #include <QApplication>
-#include <QElapsedTimer>
 #include <QListWidget>
 #include <QTemporaryDir>
 #include <algorithm>
 #include <cstdio>
 #include <functional>
-#include <time.h>
 
+#include "BenchTiming.h"
 #include "core/compiler/Compiler.h"
 #include "core/editors/CanFrameChecks.h"
 #include "core/editors/CanFrameFiles.h"
@@ -21,30 +20,6 @@
 #include "gui/shell/MessageBox.h"
 
 namespace {
-
-double cpuMs()
-{
-    timespec ts;
-    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &ts);
-    return ts.tv_sec * 1e3 + ts.tv_nsec / 1e6;
-}
-
-void measure(const char *name, int runs, const std::function<void()> &step)
-{
-    QList<double> wall, cpu;
-    for (int i = 0; i < runs; ++i) {
-        QElapsedTimer t;
-        const double c = cpuMs();
-        t.start();
-        step();
-        wall << t.nsecsElapsed() / 1e6;
-        cpu << cpuMs() - c;
-    }
-    std::sort(wall.begin(), wall.end());
-    std::sort(cpu.begin(), cpu.end());
-    std::printf("%-40s wall median %7.2f max %7.2f | cpu median %7.2f max %7.2f ms (%d runs)\n", name,
-                wall.at(wall.size() / 2), wall.last(), cpu.at(cpu.size() / 2), cpu.last(), runs);
-}
 
 QList<CanRecFrameRow> recRows(int n)
 {
@@ -136,13 +111,13 @@ int main(int argc, char **argv)
     ws.createProject(QStringLiteral("Bench"));
     writeProject(ws);
 
-    measure("compile (500 + 500 frames with info)", 50, [&] {
+    Bench::measure("compile (500 + 500 frames with info)", 50, [&] {
         const CompileResult r = Compiler::compile(0, ws.projectFolder());
         if (!r.ok)
             std::printf("%s\n", qPrintable(r.message));
     });
     const QString recPath = ws.projectFile("CAN_Rec_Frames.xml");
-    measure("frame table load + check + save (500)", 50, [&] {
+    Bench::measure("frame table load + check + save (500)", 50, [&] {
         const auto r = CanFrameFiles::readRecFrames(recPath);
         if (!CanFrameChecks::recFrames(r.rows).ok())
             std::printf("check failed\n");
@@ -151,18 +126,18 @@ int main(int argc, char **argv)
 
     MessageBox::setScripted(true);
     TF_Rec_Info info(ws, 0);
-    measure("Info Receive open (500 frames)", 10, [&] {
+    Bench::measure("Info Receive open (500 frames)", 10, [&] {
         info.show();
         QCoreApplication::processEvents();
         info.hide();
     });
-    measure("Info Receive OK (check + save)", 10, [&] {
+    Bench::measure("Info Receive OK (check + save)", 10, [&] {
         info.show();
         QCoreApplication::processEvents();
         info.bitbtn1Click();
     });
     TFCAN_Rec_Frames frames(ws, 0);
-    measure("Receive Frames open (500 rows)", 10, [&] {
+    Bench::measure("Receive Frames open (500 rows)", 10, [&] {
         frames.show();
         QCoreApplication::processEvents();
         frames.hide();

@@ -8,8 +8,8 @@
 #include <QTextStream>
 
 #include <algorithm>
-#include <ctime>
 
+#include "BenchTiming.h"
 #include "core/compiler/BankWriter.h"
 #include "core/compiler/Compiler.h"
 #include "core/shell/AtomicFile.h"
@@ -70,21 +70,6 @@ void writeProject(const QString &folder)
                                    + "</Enable_ReStart_CANopen>\n<!--SW_VERSION = 1.512-->\n");
 }
 
-// The machine is shared, so the processor time of this thread is reported beside the
-// wall-clock time: it leaves out the time other processes held the processor.
-double threadCpuMs()
-{
-    timespec ts;
-    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &ts);
-    return ts.tv_sec * 1e3 + ts.tv_nsec / 1e6;
-}
-
-double median(QList<double> v)
-{
-    std::sort(v.begin(), v.end());
-    return v.at(v.size() / 2);
-}
-
 } // namespace
 
 int main(int argc, char *argv[])
@@ -112,11 +97,11 @@ int main(int argc, char *argv[])
     QList<double> compileMs, compileCpuMs, writeMs;
     QElapsedTimer t;
     for (int i = 0; i < runs; ++i) {
-        const double cpu = threadCpuMs();
+        const double cpu = Bench::threadCpuMs();
         t.start();
         const CompileResult r = Compiler::compile(8, folder);
         compileMs.append(t.nsecsElapsed() / 1e6);
-        compileCpuMs.append(threadCpuMs() - cpu);
+        compileCpuMs.append(Bench::threadCpuMs() - cpu);
         t.start();
         BankWriter::write(folder, r.files);
         writeMs.append(t.nsecsElapsed() / 1e6);
@@ -124,20 +109,20 @@ int main(int argc, char *argv[])
     if (qEnvironmentVariableIsSet("BENCH_EDITOR_READERS")) {
         QList<double> cpuMs;
         for (int i = 0; i < runs; ++i) {
-            const double cpu = threadCpuMs();
+            const double cpu = Bench::threadCpuMs();
             CanopenFiles::readSdoServer(folder + "/SDO_Server_CANopen.xml");
             CanopenFiles::readSdoClient(folder + "/SDO_Client_CANopen.xml");
             CanopenFiles::readPdo(folder + "/PDO_CANopen.xml");
             CanopenFiles::readNodeGuard(folder + "/NodeGuard.xml");
             CanopenFiles::readReStart(folder + "/ReStart_CANopen.xml");
-            cpuMs.append(threadCpuMs() - cpu);
+            cpuMs.append(Bench::threadCpuMs() - cpu);
         }
-        out << "editor readers of the five files, processor time: median " << median(cpuMs) << " ms\n";
+        out << "editor readers of the five files, processor time: median " << Bench::median(cpuMs) << " ms\n";
     }
     out << "type 8, full tables, " << runs << " runs\n"
-        << "compile (core only): median " << median(compileMs) << " ms, min "
+        << "compile (core only): median " << Bench::median(compileMs) << " ms, min "
         << *std::min_element(compileMs.begin(), compileMs.end()) << " ms\n"
-        << "compile, processor time of the thread: median " << median(compileCpuMs) << " ms\n"
-        << "bank-file write:     median " << median(writeMs) << " ms\n";
+        << "compile, processor time of the thread: median " << Bench::median(compileCpuMs) << " ms\n"
+        << "bank-file write:     median " << Bench::median(writeMs) << " ms\n";
     return 0;
 }

@@ -3,15 +3,14 @@
 // of 65535 bytes in the offset window offscreen. Prints the median and the slowest of each step.
 #include <QApplication>
 #include <QDir>
-#include <QElapsedTimer>
 #include <QFile>
 #include <QTableView>
 #include <QTemporaryDir>
 #include <algorithm>
 #include <cstdio>
 #include <functional>
-#include <time.h>
 
+#include "BenchTiming.h"
 #include "core/compiler/Compiler.h"
 #include "core/editors/DeviceNetFiles.h"
 #include "core/shell/Workspace.h"
@@ -19,32 +18,6 @@
 #include "gui/shell/MessageBox.h"
 
 namespace {
-
-double cpuMs()
-{
-    timespec ts;
-    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &ts);
-    return ts.tv_sec * 1e3 + ts.tv_nsec / 1e6;
-}
-
-// Wall time and the process's CPU time: on a shared machine the wall time mostly measures the
-// other processes.
-void measure(const char *name, int runs, const std::function<void()> &step)
-{
-    QList<double> wall, cpu;
-    for (int i = 0; i < runs; ++i) {
-        QElapsedTimer t;
-        const double c = cpuMs();
-        t.start();
-        step();
-        wall << t.nsecsElapsed() / 1e6;
-        cpu << cpuMs() - c;
-    }
-    std::sort(wall.begin(), wall.end());
-    std::sort(cpu.begin(), cpu.end());
-    std::printf("%-44s wall median %7.2f max %7.2f | cpu median %7.2f max %7.2f ms (%d runs)\n", name,
-                wall.at(wall.size() / 2), wall.last(), cpu.at(cpu.size() / 2), cpu.last(), runs);
-}
 
 void writeNet(const QString &path, int slaves, int bytesIn, int bytesOut)
 {
@@ -99,7 +72,7 @@ int main(int argc, char **argv)
         writeNet(folder + QStringLiteral("/DNETM_Net.xml"), 64, 24, 24);
         DeviceNetFiles::writeOffsets(folder + QStringLiteral("/DNETM_DefOff.xml"), slaves(64, 24, 1536),
                                      QStringLiteral("1.102"));
-        measure("compile 64 slaves, 1536 bytes each way", 50, [&] {
+        Bench::measure("compile 64 slaves, 1536 bytes each way", 50, [&] {
             const CompileResult r = Compiler::compile(1, folder);
             if (!r.ok || r.files.first().bytes.size() != 16384)
                 std::printf("compile failed: %s\n", qPrintable(r.message));
@@ -118,11 +91,11 @@ int main(int argc, char **argv)
         }
         DeviceNetFiles::writeOffsets(path, big, QStringLiteral("1.102"));
         std::printf("offsets file of 64 x 1000 bytes each way: %lld bytes\n", QFile(path).size());
-        measure("load 64 x 1000 bytes each way", 20, [&] {
+        Bench::measure("load 64 x 1000 bytes each way", 20, [&] {
             QList<TSlave_DN> s = DeviceNetFiles::slavesFromNet(rows);
             DeviceNetFiles::applyOffsets(s, DeviceNetFiles::readOffsets(path).nodes);
         });
-        measure("save 64 x 1000 bytes each way", 20, [&] {
+        Bench::measure("save 64 x 1000 bytes each way", 20, [&] {
             DeviceNetFiles::writeOffsets(path, big, QStringLiteral("1.102"));
         });
     }
@@ -137,13 +110,13 @@ int main(int argc, char **argv)
         TFDefOffset w(ws, 1);
         w.show();
         app.processEvents();
-        measure("offset window: show a slave of 65535 bytes", 20, [&] {
+        Bench::measure("offset window: show a slave of 65535 bytes", 20, [&] {
             w.ACG_DN_SlavesClick(1);
             w.ACG_DN_SlavesClick(0);
             w.repaint();
         });
         w.hide();
-        measure("offset window: open with 2 x 65535 bytes", 5, [&] {
+        Bench::measure("offset window: open with 2 x 65535 bytes", 5, [&] {
             w.show();
             w.repaint();
             w.hide();

@@ -2,14 +2,13 @@
 // 2 x 500 rows) in the core, and opens the full window offscreen. Prints the median and the
 // slowest of each step in milliseconds.
 #include <QApplication>
-#include <QElapsedTimer>
 #include <QFile>
 #include <QTemporaryDir>
 #include <algorithm>
 #include <cstdio>
 #include <functional>
-#include <time.h>
 
+#include "BenchTiming.h"
 #include "core/editors/CanopenChecks.h"
 #include "core/editors/CanopenFiles.h"
 #include "core/project/ProjectChecks.h"
@@ -20,32 +19,6 @@
 #include "gui/shell/MessageBox.h"
 
 namespace {
-
-double cpuMs()
-{
-    timespec ts;
-    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &ts);
-    return ts.tv_sec * 1e3 + ts.tv_nsec / 1e6;
-}
-
-// Wall time and the process's CPU time: on a shared machine the wall time mostly measures the
-// other processes.
-void measure(const char *name, int runs, const std::function<void()> &step)
-{
-    QList<double> wall, cpu;
-    for (int i = 0; i < runs; ++i) {
-        QElapsedTimer t;
-        const double c = cpuMs();
-        t.start();
-        step();
-        wall << t.nsecsElapsed() / 1e6;
-        cpu << cpuMs() - c;
-    }
-    std::sort(wall.begin(), wall.end());
-    std::sort(cpu.begin(), cpu.end());
-    std::printf("%-36s wall median %7.2f max %7.2f | cpu median %7.2f max %7.2f ms (%d runs)\n", name,
-                wall.at(wall.size() / 2), wall.last(), cpu.at(cpu.size() / 2), cpu.last(), runs);
-}
 
 SdoServerTables fullTables()
 {
@@ -129,23 +102,23 @@ int main(int argc, char **argv)
     }
     const TableFileSpec &spec = CanopenFiles::sdoServerSpec();
     QByteArray bytes;
-    measure("core serialize only", 50, [&] { bytes = TableFile::toXml(spec.root, spec.sections, cells, "1.512"); });
-    measure("core parse only", 50, [&] { TableFile::fromXml(bytes, spec.sections); });
-    measure("core save (1000 rows)", 50, [&] { CanopenFiles::writeSdoServer(path, tables, "1.512"); });
-    measure("core load (1000 rows)", 50, [&] { CanopenFiles::readSdoServer(path); });
-    measure("core check (1000 rows)", 50, [&] { CanopenChecks::sdoServer(tables, sizes); });
-    measure("core file check incl. ParGen", 50,
+    Bench::measure("core serialize only", 50, [&] { bytes = TableFile::toXml(spec.root, spec.sections, cells, "1.512"); });
+    Bench::measure("core parse only", 50, [&] { TableFile::fromXml(bytes, spec.sections); });
+    Bench::measure("core save (1000 rows)", 50, [&] { CanopenFiles::writeSdoServer(path, tables, "1.512"); });
+    Bench::measure("core load (1000 rows)", 50, [&] { CanopenFiles::readSdoServer(path); });
+    Bench::measure("core check (1000 rows)", 50, [&] { CanopenChecks::sdoServer(tables, sizes); });
+    Bench::measure("core file check incl. ParGen", 50,
             [&] { ProjectChecks::checkTableFile(8, ws.projectFolder(), QStringLiteral("SDO_Server_CANopen.xml")); });
 
     MessageBox::setScripted(true);
-    measure("window create", 10, [&] { TFSet_SDO_Server_Access w(ws, 8); });
+    Bench::measure("window create", 10, [&] { TFSet_SDO_Server_Access w(ws, 8); });
     TFSet_SDO_Server_Access window(ws, 8);
-    measure("window open (show + load 1000 rows)", 10, [&] {
+    Bench::measure("window open (show + load 1000 rows)", 10, [&] {
         window.show();
         QCoreApplication::processEvents();
         window.hide();
     });
-    measure("window OK (check + save + close)", 10, [&] {
+    Bench::measure("window OK (check + save + close)", 10, [&] {
         window.show();
         QCoreApplication::processEvents();
         window.Btn_OKClick();

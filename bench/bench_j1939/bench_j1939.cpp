@@ -3,13 +3,12 @@
 // full table, and opening a frame window offscreen. Prints the median and the slowest of each
 // step in milliseconds, wall clock and processor time.
 #include <QApplication>
-#include <QElapsedTimer>
 #include <QTemporaryDir>
 #include <algorithm>
 #include <cstdio>
 #include <functional>
-#include <time.h>
 
+#include "BenchTiming.h"
 #include "core/compiler/Compiler.h"
 #include "core/editors/J1939Checks.h"
 #include "core/editors/J1939Files.h"
@@ -20,30 +19,6 @@
 #include "gui/shell/MessageBox.h"
 
 namespace {
-
-double cpuMs()
-{
-    timespec ts;
-    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &ts);
-    return ts.tv_sec * 1e3 + ts.tv_nsec / 1e6;
-}
-
-void measure(const char *name, int runs, const std::function<void()> &step)
-{
-    QList<double> wall, cpu;
-    for (int i = 0; i < runs; ++i) {
-        QElapsedTimer t;
-        const double c = cpuMs();
-        t.start();
-        step();
-        wall << t.nsecsElapsed() / 1e6;
-        cpu << cpuMs() - c;
-    }
-    std::sort(wall.begin(), wall.end());
-    std::sort(cpu.begin(), cpu.end());
-    std::printf("%-40s wall median %7.2f max %7.2f | cpu median %7.2f max %7.2f ms (%d runs)\n", name,
-                wall.at(wall.size() / 2), wall.last(), cpu.at(cpu.size() / 2), cpu.last(), runs);
-}
 
 // 62 rows each: a mixture of transport-protocol and single-frame rows within the budget.
 TableFile::Rows recRows(int n)
@@ -122,20 +97,20 @@ int main(int argc, char **argv)
     if (!J1939Checks::j1939Rec(recRows(62)).ok() || !J1939Checks::j1939Send(sendRows(62)).ok())
         std::printf("the bench rows do not pass their checks\n");
 
-    measure("compile (62 + 62 rows)", 200, [&] {
+    Bench::measure("compile (62 + 62 rows)", 200, [&] {
         const CompileResult r = Compiler::compile(6, ws.projectFolder());
         if (!r.ok)
             std::printf("%s\n", qPrintable(r.message));
     });
     const QString recPath = ws.projectFile("J1939_Rec_Frames.xml");
-    measure("receive table load + check + save (62)", 200, [&] {
+    Bench::measure("receive table load + check + save (62)", 200, [&] {
         const TableFile::ReadResult r = J1939Files::read(J1939Files::j1939Rec(), recPath);
         if (!J1939Checks::j1939Rec(r.sections.value(0)).ok())
             std::printf("check failed\n");
         const TableFileSpec spec = J1939Files::j1939Rec().spec();
         TableFile::write(recPath, spec.root, spec.sections, r.sections, "1.209");
     });
-    measure("open J1939 receive window (62 rows)", 20, [&] {
+    Bench::measure("open J1939 receive window (62 rows)", 20, [&] {
         TFReceiveJ1939 w(ws, 6);
         w.show();
         QCoreApplication::processEvents();

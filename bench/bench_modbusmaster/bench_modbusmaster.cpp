@@ -3,12 +3,12 @@
 // the full tables and saved with OK, offscreen. Run by hand from a Release build.
 #include <QApplication>
 #include <QDir>
-#include <QElapsedTimer>
 #include <QFile>
 #include <QTemporaryDir>
 #include <QTextStream>
 #include <algorithm>
 
+#include "BenchTiming.h"
 #include "core/compiler/Compiler.h"
 #include "core/editors/ModbusMasterChecks.h"
 #include "core/editors/ModbusMasterFiles.h"
@@ -32,20 +32,6 @@ Tables fullTables()
     return t;
 }
 
-template <typename F>
-double medianMs(int runs, F f)
-{
-    QList<double> times;
-    for (int i = 0; i < runs; ++i) {
-        QElapsedTimer t;
-        t.start();
-        f();
-        times.append(t.nsecsElapsed() / 1e6);
-    }
-    std::sort(times.begin(), times.end());
-    return times.at(runs / 2);
-}
-
 } // namespace
 
 int main(int argc, char **argv)
@@ -57,22 +43,22 @@ int main(int argc, char **argv)
     QDir().mkpath(folder + "/bin");
     const Tables tables = fullTables();
     const QString path = folder + "/" + fileName();
-    const double checkSave = medianMs(50, [&] {
+    const double checkSave = Bench::time(50, [&] {
         const CheckFault f = ModbusMasterChecks::check(tables, {1024, 1024}, false);
         if (!f.ok())
             qFatal("check failed: %s", qPrintable(f.message));
         if (!write(path, tables, 4))
             qFatal("save failed");
-    });
+    }).wallMedian;
     out << "check + save of 2 x 512 rows: " << checkSave << " ms (median of 50)\n";
-    const double checkOnly = medianMs(50, [&] { ModbusMasterChecks::check(tables, {1024, 1024}, false); });
-    const double xmlOnly = medianMs(50, [&] { toXml(tables, 4); });
+    const double checkOnly = Bench::time(50, [&] { ModbusMasterChecks::check(tables, {1024, 1024}, false); }).wallMedian;
+    const double xmlOnly = Bench::time(50, [&] { toXml(tables, 4); }).wallMedian;
     out << "  of which the check " << checkOnly << " ms, the document " << xmlOnly << " ms, the rest writing the file\n";
-    const double compile = medianMs(50, [&] {
+    const double compile = Bench::time(50, [&] {
         const CompileResult r = Compiler::compile(4, folder);
         if (!r.ok || r.files.value(2).bytes.size() != 1024 * 32)
             qFatal("compile failed: %s", qPrintable(r.message));
-    });
+    }).wallMedian;
     out << "compile of 1024 enabled requests: " << compile << " ms (median of 50)\n";
 
     MessageBox::setScripted(true);
@@ -91,16 +77,16 @@ int main(int argc, char **argv)
     if (!write(ws.projectFolder() + QLatin1Char('/') + fileName(), tables, 4))
         qFatal("save failed");
     TFSetAccess window(ws, 4);
-    const double open = medianMs(10, [&] {
+    const double open = Bench::time(10, [&] {
         window.show();
         QCoreApplication::processEvents();
         window.hide();
-    });
-    const double openSave = medianMs(10, [&] {
+    }).wallMedian;
+    const double openSave = Bench::time(10, [&] {
         window.show();
         QCoreApplication::processEvents();
         window.Btn_OKClick();
-    });
+    }).wallMedian;
     out << "window open (2 x 512 rows): " << open << " ms; open and save with OK: " << openSave
         << " ms (medians of 10)\n";
     const QList<MessageBox::Shown> shown = MessageBox::takeShown();

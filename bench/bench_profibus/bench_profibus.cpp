@@ -2,13 +2,12 @@
 // on projects whose ParGen.xml holds every key the blocks read.
 #include <QCoreApplication>
 #include <QDir>
-#include <QElapsedTimer>
 #include <QTemporaryDir>
 #include <QTextStream>
 
 #include <algorithm>
-#include <ctime>
 
+#include "BenchTiming.h"
 #include "core/compiler/Compiler.h"
 #include "core/descriptors/GsdWriter.h"
 #include "core/shell/AtomicFile.h"
@@ -31,37 +30,6 @@ const QByteArray kParGen =
     "  <Ethernet_EN_GAT>1</Ethernet_EN_GAT><Ethernet_TCP_Port>2000</Ethernet_TCP_Port><Ethernet_UDP_Port>2000</Ethernet_UDP_Port>\n"
     "</Par_Gen>\n<!--SW_VERSION = 1.512-->\n";
 
-// The machine is shared, so the processor time of this thread is reported beside the
-// wall-clock time: it leaves out the time other processes held the processor.
-double threadCpuMs()
-{
-    timespec ts;
-    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &ts);
-    return ts.tv_sec * 1e3 + ts.tv_nsec / 1e6;
-}
-
-double median(QList<double> v)
-{
-    std::sort(v.begin(), v.end());
-    return v.at(v.size() / 2);
-}
-
-template <typename F>
-void measure(QTextStream &out, const QString &what, int runs, F &&work)
-{
-    QList<double> wall, cpu;
-    QElapsedTimer t;
-    for (int i = 0; i < runs; ++i) {
-        const double c = threadCpuMs();
-        t.start();
-        work();
-        wall.append(t.nsecsElapsed() / 1e6);
-        cpu.append(threadCpuMs() - c);
-    }
-    out << what << ": median " << median(wall) << " ms (processor time " << median(cpu) << " ms), min "
-        << *std::min_element(wall.begin(), wall.end()) << " ms\n";
-}
-
 } // namespace
 
 int main(int argc, char *argv[])
@@ -80,7 +48,7 @@ int main(int argc, char *argv[])
             out << "compile of type " << type << " failed\n";
             return 1;
         }
-        measure(out, QStringLiteral("type %1 compile (core only)").arg(type), runs, [&] { Compiler::compile(type, folder); });
+        Bench::measure(qPrintable(QStringLiteral("type %1 compile (core only)").arg(type)), runs, [&] { Compiler::compile(type, folder); });
     }
     for (int type : {3, 23}) {
         const QString path = tmp.filePath(QStringLiteral("out%1.gsd").arg(type));
@@ -88,7 +56,7 @@ int main(int argc, char *argv[])
             out << "GSD of type " << type << " failed\n";
             return 1;
         }
-        measure(out, QStringLiteral("type %1 GSD (read, build, write)").arg(type), runs,
+        Bench::measure(qPrintable(QStringLiteral("type %1 GSD (read, build, write)").arg(type)), runs,
                 [&] { GsdWriter::write(type, folder, path); });
     }
     return 0;

@@ -2,14 +2,13 @@
 // of SNMP_Trap.xml, the type-33 compile and the MIB module, each timed over many runs.
 #include <QCoreApplication>
 #include <QDir>
-#include <QElapsedTimer>
 #include <QTemporaryDir>
 #include <QTextStream>
 
 #include <algorithm>
-#include <ctime>
 #include <functional>
 
+#include "BenchTiming.h"
 #include "core/compiler/Compiler.h"
 #include "core/descriptors/MibWriter.h"
 #include "core/editors/SnmpTrapChecks.h"
@@ -43,31 +42,6 @@ SnmpTrapTables fullTables()
     return t;
 }
 
-double threadCpuMs()
-{
-    timespec ts;
-    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &ts);
-    return ts.tv_sec * 1e3 + ts.tv_nsec / 1e6;
-}
-
-// Median wall-clock and processor time of `runs` calls.
-void time(QTextStream &out, const char *what, int runs, const std::function<void()> &f)
-{
-    QList<double> wall, cpu;
-    QElapsedTimer t;
-    for (int i = 0; i < runs; ++i) {
-        const double c = threadCpuMs();
-        t.start();
-        f();
-        wall.append(t.nsecsElapsed() / 1e6);
-        cpu.append(threadCpuMs() - c);
-    }
-    std::sort(wall.begin(), wall.end());
-    std::sort(cpu.begin(), cpu.end());
-    out << what << ": median " << wall.at(runs / 2) << " ms (processor " << cpu.at(runs / 2) << " ms), max "
-        << wall.last() << " ms\n";
-}
-
 } // namespace
 
 int main(int argc, char *argv[])
@@ -84,19 +58,19 @@ int main(int argc, char *argv[])
         out << "the full tables do not pass\n";
         return 1;
     }
-    out << "SNMP_Trap.xml, 256 + 256 rows, " << runs << " runs\n";
-    time(out, "load", runs, [&] { SnmpTrapFile::read(path, 33); });
-    time(out, "check", runs, [&] { SnmpTrapChecks::check(tables, true); });
-    time(out, "save", runs, [&] { SnmpTrapFile::write(path, tables, 33); });
-    time(out, "type-33 compile", runs, [&] { Compiler::compile(33, folder); });
+    out << "SNMP_Trap.xml, 256 + 256 rows, " << runs << " runs\n" << Qt::flush;
+    Bench::measure("load", runs, [&] { SnmpTrapFile::read(path, 33); });
+    Bench::measure("check", runs, [&] { SnmpTrapChecks::check(tables, true); });
+    Bench::measure("save", runs, [&] { SnmpTrapFile::write(path, tables, 33); });
+    Bench::measure("type-33 compile", runs, [&] { Compiler::compile(33, folder); });
     MibWriter::Input input;
     MibWriter::readProject(33, folder, &input);
-    time(out, "MIB (read, check, text)", runs, [&] {
+    Bench::measure("MIB (read, check, text)", runs, [&] {
         MibWriter::Input in;
         MibWriter::readProject(33, folder, &in);
         MibWriter::check(33, in);
         MibWriter::document(33, in);
     });
-    time(out, "MIB written", runs, [&] { MibWriter::write(33, folder, tmp.filePath("out.mib")); });
+    Bench::measure("MIB written", runs, [&] { MibWriter::write(33, folder, tmp.filePath("out.mib")); });
     return 0;
 }

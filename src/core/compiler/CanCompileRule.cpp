@@ -14,16 +14,6 @@ bool snmpAgent(int type)
     return VariantCatalogue::record(type).snmpAgent;
 }
 
-// A value that means "this function is on" when it is not zero: the address plus one when
-// the switch is on and the address converts, else 0.
-quint32 plusOneWhen(const CompileParGen &p, const QString &switchKey, const QString &valueKey)
-{
-    if (!p.isOn(switchKey))
-        return 0;
-    const auto v = p.optValue(valueKey);
-    return v ? quint32(*v) + 1u : 0u;
-}
-
 void readParGen(const CompileParGen &p, int type, ParamBlock &base, ParamBlock &ext)
 {
     const quint32 rate = CanCompileRule::bitRate(p.value(QStringLiteral("CAN_BAUDRATE"), 9));
@@ -64,7 +54,7 @@ void readParGen(const CompileParGen &p, int type, ParamBlock &base, ParamBlock &
     const quint32 in = quint32(p.value(QStringLiteral("PROFINET_NB_IN"), 1440));
     const quint32 out = quint32(p.value(QStringLiteral("PROFINET_NB_OUT"), 1440));
     const quint32 diagnostic =
-        plusOneWhen(p, QStringLiteral("PROFINET_ENABLE_DIAGNOSTIC"), QStringLiteral("PROFINET_DIAGNOSTIC_ADDRESS"));
+        p.plusOneWhen(QStringLiteral("PROFINET_ENABLE_DIAGNOSTIC"), QStringLiteral("PROFINET_DIAGNOSTIC_ADDRESS"));
     const QString name = p.text(QStringLiteral("PROFINET_NAME_STA"), QStringLiteral("devicename1"));
     for (ParamBlock *b : {&base, &ext}) {
         b->put32(116, in);
@@ -76,7 +66,7 @@ void readParGen(const CompileParGen &p, int type, ParamBlock &base, ParamBlock &
     ext.putText(1012, 32, name);
     // The Modbus polls over the CAN frames.
     if (VariantCatalogue::record(type).pollCount == PollCount::CanFrames) {
-        const quint32 polls = plusOneWhen(p, QStringLiteral("PROFINET_ENABLE_MODBUS_POLLS"),
+        const quint32 polls = p.plusOneWhen(QStringLiteral("PROFINET_ENABLE_MODBUS_POLLS"),
                                           QStringLiteral("PROFINET_MODBUS_POLLS_ADDRESS"));
         base.put32(672, polls);
         ext.put32(1748, polls);

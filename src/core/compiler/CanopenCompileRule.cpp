@@ -44,16 +44,6 @@ public:
     ParamBlock &extended;
 };
 
-// A value that means "this function is on" when it is not zero: the address plus one when
-// the switch is on and the address converts, else 0.
-quint32 plusOneWhen(const CompileParGen &p, const QString &switchKey, const QString &valueKey)
-{
-    if (!p.isOn(switchKey))
-        return 0;
-    const auto v = p.optValue(valueKey);
-    return v ? quint32(*v) + 1u : 0u;
-}
-
 quint32 times1000(qint32 v)
 {
     return quint32(quint64(qint64(v) * 1000));
@@ -86,14 +76,14 @@ void readParGen(const CompileParGen &p, Variant v, Blocks &b)
         const bool diagnostic = p.isOn(QStringLiteral("PROFINET_ENABLE_DIAGNOSTIC"));
         b.put8({131, 1789},
                diagnostic ? quint32(p.value(QStringLiteral("PROFINET_WHEN_NODE_IS_NOT_PRESENT"), 0)) : 0u);
-        b.put16({300, 384}, plusOneWhen(p, QStringLiteral("PROFINET_ENABLE_DIAGNOSTIC"),
+        b.put16({300, 384}, p.plusOneWhen(QStringLiteral("PROFINET_ENABLE_DIAGNOSTIC"),
                                         QStringLiteral("PROFINET_DIAGNOSTIC_ADDRESS")));
-        b.put16({302, 386}, plusOneWhen(p, QStringLiteral("PROFINET_ENABLE_CANOPEN_STATUS_BYTE"),
+        b.put16({302, 386}, p.plusOneWhen(QStringLiteral("PROFINET_ENABLE_CANOPEN_STATUS_BYTE"),
                                         QStringLiteral("PROFINET_CANOPEN_STATUS_BYTE")));
         b.put32({356, 280}, p.isOn(QStringLiteral("PROFINET_ENABLE_CANOPEN_TIMEOUT_SYNC"))
                                 ? quint32(p.value(QStringLiteral("PROFINET_CANOPEN_TIMEOUT_SYNC"), 0))
                                 : 0u);
-        b.put32({436, 1696}, plusOneWhen(p, QStringLiteral("PROFINET_ENABLE_CANOPEN_CMD"),
+        b.put32({436, 1696}, p.plusOneWhen(QStringLiteral("PROFINET_ENABLE_CANOPEN_CMD"),
                                          QStringLiteral("PROFINET_CANOPEN_CMD_INDEX")));
     }
 
@@ -122,7 +112,7 @@ void readParGen(const CompileParGen &p, Variant v, Blocks &b)
             b.base.put16(58, 0x0400);
             b.extended.put32(1520, 0x20);
         }
-        b.put32({676, 1752}, plusOneWhen(p, QStringLiteral("CANopen_Enable_ID_Baud_ProfiNet"),
+        b.put32({676, 1752}, p.plusOneWhen(QStringLiteral("CANopen_Enable_ID_Baud_ProfiNet"),
                                          QStringLiteral("CANopen_ID_Baud_ProfiNet")));
     }
     b.put32({160, 160}, bits);

@@ -8,49 +8,12 @@
 #include "core/compiler/Compiler.h"
 #include "core/compiler/ImageBytes.h"
 #include "core/compiler/ParamBlock.h"
+#include "support/CompileTestSupport.h"
 #include "support/TestSupport.h"
 
+using namespace CompileTestSupport;
+
 namespace {
-
-QByteArray fileOf(const CompileResult &r, const QString &name)
-{
-    for (const BankImage &f : r.files) {
-        if (f.name == name)
-            return f.bytes;
-    }
-    return {};
-}
-
-QStringList names(const CompileResult &r)
-{
-    QStringList list;
-    for (const BankImage &f : r.files)
-        list << f.name;
-    return list;
-}
-
-quint32 field(const QByteArray &bytes, int offset, int width)
-{
-    switch (width) {
-    case 1: return ImageBytes::get8(bytes, offset);
-    case 2: return ImageBytes::get16(bytes, offset);
-    default: return ImageBytes::get32(bytes, offset);
-    }
-}
-
-QString project(QTemporaryDir &dir, const QList<QPair<QString, QByteArray>> &files)
-{
-    const QString folder = dir.filePath(QStringLiteral("P"));
-    QDir().mkpath(folder + QStringLiteral("/bin"));
-    for (const auto &[name, bytes] : files)
-        TestSupport::writeFile(folder + QLatin1Char('/') + name, bytes);
-    return folder;
-}
-
-QByteArray parGen(const QByteArray &keys)
-{
-    return "<Par_Gen>" + keys + "</Par_Gen>";
-}
 
 QByteArray recFrames(const QByteArray &rows)
 {

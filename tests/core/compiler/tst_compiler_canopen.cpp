@@ -9,7 +9,10 @@
 #include "core/compiler/Compiler.h"
 #include "core/compiler/ImageBytes.h"
 #include "core/editors/CanopenFiles.h"
+#include "support/CompileTestSupport.h"
 #include "support/TestSupport.h"
+
+using namespace CompileTestSupport;
 
 namespace {
 
@@ -18,39 +21,7 @@ QString fixture()
     return TestSupport::dataDir() + QStringLiteral("/compiler/type8_full");
 }
 
-QByteArray fileOf(const CompileResult &r, const QString &name)
-{
-    for (const BankImage &f : r.files) {
-        if (f.name == name)
-            return f.bytes;
-    }
-    return {};
-}
-
-quint32 field(const QByteArray &bytes, int offset, int width)
-{
-    switch (width) {
-    case 1: return ImageBytes::get8(bytes, offset);
-    case 2: return ImageBytes::get16(bytes, offset);
-    default: return ImageBytes::get32(bytes, offset);
-    }
-}
-
 // A project folder holding the given files.
-QString project(QTemporaryDir &dir, const QList<QPair<QString, QByteArray>> &files)
-{
-    const QString folder = dir.filePath(QStringLiteral("P"));
-    QDir().mkpath(folder + QStringLiteral("/bin"));
-    for (const auto &[name, bytes] : files)
-        TestSupport::writeFile(folder + QLatin1Char('/') + name, bytes);
-    return folder;
-}
-
-QByteArray parGen(const QByteArray &keys)
-{
-    return "<Par_Gen>" + keys + "</Par_Gen>";
-}
-
 QByteArray canopenFile(const QByteArray &sections)
 {
     return "<EtherNetIP_to_SDO_CANopen>" + sections + "</EtherNetIP_to_SDO_CANopen>";

@@ -5,22 +5,16 @@
 #include "core/compiler/Compiler.h"
 #include "core/compiler/ImageBytes.h"
 #include "core/compiler/ParamBlock.h"
+#include "support/CompileTestSupport.h"
 #include "support/TestSupport.h"
+
+using namespace CompileTestSupport;
 
 namespace {
 
 constexpr int kBase = 14336;     // the base block follows the DeviceNet tables in bank.bin
 constexpr int kInputMap = 2048;
 constexpr int kOutputMap = 8192;
-
-QString project(QTemporaryDir &dir, const QList<QPair<QString, QByteArray>> &files)
-{
-    const QString folder = dir.filePath(QStringLiteral("P"));
-    QDir().mkpath(folder + QStringLiteral("/bin"));
-    for (const auto &[name, bytes] : files)
-        TestSupport::writeFile(folder + QLatin1Char('/') + name, bytes);
-    return folder;
-}
 
 QByteArray net(const QByteArray &rows)
 {

@@ -11,18 +11,12 @@
 #include "core/compiler/ImageBytes.h"
 #include "core/compiler/ParamBlock.h"
 #include "core/shell/VariantCatalogue.h"
+#include "support/CompileTestSupport.h"
 #include "support/TestSupport.h"
 
-namespace {
+using namespace CompileTestSupport;
 
-QByteArray fileOf(const CompileResult &r, const QString &name)
-{
-    for (const BankImage &f : r.files) {
-        if (f.name == name)
-            return f.bytes;
-    }
-    return {};
-}
+namespace {
 
 quint32 sumOf(const QByteArray &block)
 {

@@ -6,56 +6,17 @@
 #include "core/compiler/ImageBytes.h"
 #include "core/compiler/ParamBlock.h"
 #include "core/descriptors/GsdmlSizes.h"
+#include "support/CompileTestSupport.h"
 #include "support/TestSupport.h"
 
 // The images of the J1939 types (6, 14, 32) and the NMEA 2000 types (7, 28): the block fields,
 // the 32768-byte frame table of 512 receive then 512 send records, and the refusals.
+using namespace CompileTestSupport;
+
 namespace {
 
 constexpr int kRecord = 32;
 constexpr int kSendTable = 512 * kRecord;
-
-QByteArray fileOf(const CompileResult &r, const QString &name)
-{
-    for (const BankImage &f : r.files) {
-        if (f.name == name)
-            return f.bytes;
-    }
-    return {};
-}
-
-QStringList names(const CompileResult &r)
-{
-    QStringList list;
-    for (const BankImage &f : r.files)
-        list << f.name;
-    return list;
-}
-
-quint32 field(const QByteArray &bytes, int offset, int width)
-{
-    switch (width) {
-    case 1: return ImageBytes::get8(bytes, offset);
-    case 2: return ImageBytes::get16(bytes, offset);
-    default: return ImageBytes::get32(bytes, offset);
-    }
-}
-
-using Files = QList<QPair<QString, QByteArray>>;
-
-QString project(QTemporaryDir &dir, const Files &files)
-{
-    const QString folder = dir.filePath(QStringLiteral("P"));
-    QDir().mkpath(folder + QStringLiteral("/bin"));
-    for (const auto &[name, bytes] : files)
-        TestSupport::writeFile(folder + QLatin1Char('/') + name, bytes);
-    return folder;
-}
-
-QByteArray parGen(const QByteArray &keys)
-{
-    return "<Par_Gen>" + keys + "</Par_Gen>";
-}
 
 bool j1939(int type)
 {

@@ -8,42 +8,18 @@
 #include "core/compiler/ModbusMasterCompileRule.h"
 #include "core/compiler/ParamBlock.h"
 #include "core/compiler/SnmpTrapTable.h"
+#include "support/CompileTestSupport.h"
 #include "support/TestSupport.h"
 
 // The images of the serial Modbus master family: file sizes, the block fields from ParGen.xml,
 // the access records and the SNMP trap section of the SNMP agent types.
+using namespace CompileTestSupport;
+
 namespace {
-
-QByteArray fileOf(const CompileResult &r, const QString &name)
-{
-    for (const BankImage &f : r.files) {
-        if (f.name == name)
-            return f.bytes;
-    }
-    return QByteArray("missing");
-}
-
-quint32 field(const QByteArray &bytes, int offset, int width)
-{
-    switch (width) {
-    case 1: return ImageBytes::get8(bytes, offset);
-    case 2: return ImageBytes::get16(bytes, offset);
-    default: return ImageBytes::get32(bytes, offset);
-    }
-}
 
 QString fixture()
 {
     return TestSupport::dataDir() + QStringLiteral("/compiler/modbusmaster_full");
-}
-
-QString project(QTemporaryDir &dir, const QList<QPair<QString, QByteArray>> &files)
-{
-    const QString folder = dir.filePath(QStringLiteral("P"));
-    QDir().mkpath(folder + QStringLiteral("/bin"));
-    for (const auto &[name, bytes] : files)
-        TestSupport::writeFile(folder + QLatin1Char('/') + name, bytes);
-    return folder;
 }
 
 QString fullProject(QTemporaryDir &dir, const QStringList &names)

@@ -7,22 +7,16 @@
 #include "core/compiler/ImageBytes.h"
 #include "core/compiler/ParamBlock.h"
 #include "core/compiler/SnmpTrapTable.h"
+#include "support/CompileTestSupport.h"
 #include "support/TestSupport.h"
+
+using namespace CompileTestSupport;
 
 namespace {
 
 QString sample()
 {
     return TestSupport::dataDir() + QStringLiteral("/compiler/snmp33_sample");
-}
-
-QString project(QTemporaryDir &dir, const QString &name, const QList<QPair<QString, QByteArray>> &files)
-{
-    const QString folder = dir.filePath(name);
-    QDir().mkpath(folder + QStringLiteral("/bin"));
-    for (const auto &[file, bytes] : files)
-        TestSupport::writeFile(folder + QLatin1Char('/') + file, bytes);
-    return folder;
 }
 
 // A hand-edited file: lower-case enable, texts of 17 characters, numbers that do not convert,
@@ -40,24 +34,6 @@ QByteArray handEdited()
     return "<SNMP_Trap><SNMP_Trap_Read>" + read
            + R"(</SNMP_Trap_Read><SNMP_Trap_Write><row Enable="Y" Type="Int" On_Change="Y" Time="5" )"
              R"(IP_Address="1.2.3.4" Conversion="int * 100"/></SNMP_Trap_Write></SNMP_Trap>)";
-}
-
-QByteArray fileOf(const CompileResult &r, const QString &name)
-{
-    for (const BankImage &f : r.files) {
-        if (f.name == name)
-            return f.bytes;
-    }
-    return {};
-}
-
-quint32 field(const QByteArray &bytes, int offset, int width)
-{
-    switch (width) {
-    case 1: return ImageBytes::get8(bytes, offset);
-    case 2: return ImageBytes::get16(bytes, offset);
-    default: return ImageBytes::get32(bytes, offset);
-    }
 }
 
 constexpr int kBase = 0;            // offsets of the sections in type 33's bank1.bin

@@ -20,28 +20,9 @@
 #include "gui/shell/TFMain.h"
 #include "support/TestSupport.h"
 
+using namespace WindowTestSupport;
+
 namespace {
-
-QStringList shownTexts()
-{
-    QStringList out;
-    for (const auto &s : MessageBox::takeShown())
-        out << s.text;
-    return out;
-}
-
-void setRows(EditorGrid *grid, const GridRows::Rows &rows)
-{
-    GridRows::Rows all = grid->gridModel()->rows();
-    for (int i = 0; i < rows.size(); ++i)
-        all[i] = rows.at(i);
-    grid->gridModel()->setRows(all);
-}
-
-QPushButton *button(QWidget *w, const char *name)
-{
-    return w->findChild<QPushButton *>(QString::fromLatin1(name));
-}
 
 QLineEdit *edit(QWidget *w, int byte)
 {
@@ -362,3 +343,4 @@ private slots:
 
 QTEST_MAIN(TestEditorsCanWindows)
 #include "tst_editors_can_windows.moc"
+#include "support/WindowTestSupport.h"

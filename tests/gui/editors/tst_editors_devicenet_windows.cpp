@@ -18,22 +18,11 @@
 #include "gui/shell/MessageBox.h"
 #include "support/TestSupport.h"
 
+using namespace WindowTestSupport;
+
 namespace {
 
 using Direction = DeviceNetChecks::Direction;
-
-QStringList shownTexts()
-{
-    QStringList out;
-    for (const auto &s : MessageBox::takeShown())
-        out << s.text;
-    return out;
-}
-
-QPushButton *button(QWidget *w, const char *name)
-{
-    return w->findChild<QPushButton *>(QString::fromLatin1(name));
-}
 
 QByteArray netFile(const QList<QByteArray> &rows)
 {
@@ -321,3 +310,4 @@ private slots:
 
 QTEST_MAIN(TestEditorsDeviceNetWindows)
 #include "tst_editors_devicenet_windows.moc"
+#include "support/WindowTestSupport.h"

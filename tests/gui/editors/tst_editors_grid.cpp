@@ -16,6 +16,8 @@
 #include "support/TestSupport.h"
 #include "support/TypeKeys.h"
 
+using namespace WindowTestSupport;
+
 namespace {
 
 const QList<QPair<int, QString>> kEnglish = {
@@ -78,14 +80,6 @@ struct TypingGrid {
         grid.setFocus();
     }
 };
-
-QStringList shownTexts()
-{
-    QStringList out;
-    for (const auto &s : MessageBox::takeShown())
-        out << s.text;
-    return out;
-}
 
 } // namespace
 
@@ -583,3 +577,4 @@ private slots:
 
 QTEST_MAIN(TestEditorsGrid)
 #include "tst_editors_grid.moc"
+#include "support/WindowTestSupport.h"

@@ -12,28 +12,9 @@
 #include "support/TestSupport.h"
 
 // The four frame windows of the J1939 and NMEA 2000 types, driven as a user would.
+using namespace WindowTestSupport;
+
 namespace {
-
-QStringList shownTexts()
-{
-    QStringList out;
-    for (const auto &s : MessageBox::takeShown())
-        out << s.text;
-    return out;
-}
-
-void setRows(EditorGrid *grid, const GridRows::Rows &rows)
-{
-    GridRows::Rows all = grid->gridModel()->rows();
-    for (int i = 0; i < rows.size(); ++i)
-        all[i] = rows.at(i);
-    grid->gridModel()->setRows(all);
-}
-
-QPushButton *button(QWidget *w, const char *name)
-{
-    return w->findChild<QPushButton *>(QString::fromLatin1(name));
-}
 
 std::unique_ptr<TableEditorBase> window(const QString &name, Workspace &ws, int type)
 {
@@ -215,3 +196,4 @@ private slots:
 
 QTEST_MAIN(TestEditorsJ1939Windows)
 #include "tst_editors_j1939_windows.moc"
+#include "support/WindowTestSupport.h"

@@ -12,22 +12,11 @@
 #include "gui/shell/MessageBox.h"
 #include "support/TestSupport.h"
 
+using namespace WindowTestSupport;
+
 namespace {
 
 using namespace ModbusMasterFiles;
-
-QStringList shownTexts()
-{
-    QStringList out;
-    for (const auto &s : MessageBox::takeShown())
-        out << s.text;
-    return out;
-}
-
-QPushButton *button(QWidget *w, const char *name)
-{
-    return w->findChild<QPushButton *>(QString::fromLatin1(name));
-}
 
 GridRows::Row readRow(const QString &slave, const QString &mnemonic = QStringLiteral("m"))
 {
@@ -43,14 +32,6 @@ GridRows::Row with(GridRows::Row row, int cell, const QString &text)
 {
     row[cell] = text;
     return row;
-}
-
-void setRows(EditorGrid *grid, const GridRows::Rows &rows)
-{
-    GridRows::Rows all = grid->gridModel()->rows();
-    for (int i = 0; i < rows.size(); ++i)
-        all[i] = rows.at(i);
-    grid->gridModel()->setRows(all);
 }
 
 } // namespace
@@ -315,3 +296,4 @@ private slots:
 
 QTEST_MAIN(TestEditorsSetAccessWindow)
 #include "tst_editors_setaccess_window.moc"
+#include "support/WindowTestSupport.h"

@@ -11,22 +11,11 @@
 #include "gui/shell/MessageBox.h"
 #include "support/TestSupport.h"
 
+using namespace WindowTestSupport;
+
 namespace {
 
 using namespace SnmpTrapFile;
-
-QStringList shownTexts()
-{
-    QStringList out;
-    for (const auto &s : MessageBox::takeShown())
-        out << s.text;
-    return out;
-}
-
-QPushButton *button(QWidget *w, const char *name)
-{
-    return w->findChild<QPushButton *>(QString::fromLatin1(name));
-}
 
 // A valid read row (14 cells) with the given enable and description.
 QStringList readRow(const QString &enable, const QString &description)
@@ -37,14 +26,6 @@ QStringList readRow(const QString &enable, const QString &description)
 QStringList writeRow(const QString &enable, const QString &description)
 {
     return {enable, "Harbour", "String", "1", "0", "4", description, "None", ""};
-}
-
-void setRows(EditorGrid *grid, const GridRows::Rows &rows)
-{
-    GridRows::Rows all = grid->gridModel()->rows();
-    for (int i = 0; i < rows.size(); ++i)
-        all[i] = rows.at(i);
-    grid->gridModel()->setRows(all);
 }
 
 QString numberShown(EditorGrid *grid, int row)
@@ -276,3 +257,4 @@ private:
 
 QTEST_MAIN(TestEditorsSnmpTrapWindow)
 #include "tst_editors_snmptrap_window.moc"
+#include "support/WindowTestSupport.h"

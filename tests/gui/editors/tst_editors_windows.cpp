@@ -23,6 +23,8 @@
 #include "support/TestSupport.h"
 #include "support/TypeKeys.h"
 
+using namespace WindowTestSupport;
+
 namespace {
 
 // English of the entries these tests compare; blank entries of the built-in table get it.
@@ -42,14 +44,6 @@ const QList<QPair<int, QString>> kEnglish = {
     {1100, "Row Already used. Do you want to overwrite the values?"},
 };
 
-QStringList shownTexts()
-{
-    QStringList out;
-    for (const auto &s : MessageBox::takeShown())
-        out << s.text;
-    return out;
-}
-
 const QStringList kServerRow = {"0x2000", "0", "4", "0", "1", "2", "3", "m"};
 
 QStringList serverRow(const QString &index, const QString &mnemonic = "m")
@@ -60,22 +54,9 @@ QStringList serverRow(const QString &index, const QString &mnemonic = "m")
     return r;
 }
 
-void setRows(EditorGrid *grid, const GridRows::Rows &rows)
-{
-    GridRows::Rows all = grid->gridModel()->rows();
-    for (int i = 0; i < rows.size(); ++i)
-        all[i] = rows.at(i);
-    grid->gridModel()->setRows(all);
-}
-
 void type(const QString &keys)
 {
     QVERIFY2(TypeKeys::type(keys), "nothing has the keyboard");
-}
-
-QPushButton *button(QWidget *w, const char *name)
-{
-    return w->findChild<QPushButton *>(QString::fromLatin1(name));
 }
 
 } // namespace
@@ -647,3 +628,4 @@ private slots:
 
 QTEST_MAIN(TestEditorsWindows)
 #include "tst_editors_windows.moc"
+#include "support/WindowTestSupport.h"

@@ -16,15 +16,9 @@
 
 // The Advanced functions window against a simulated converter over real UDP on loopback: the
 // program on .1 of a random 127.x.y.0/24, the device on .2, both on port 5000.
-namespace {
+using namespace WindowTestSupport;
 
-QStringList shownTexts()
-{
-    QStringList out;
-    for (const auto &s : MessageBox::takeShown())
-        out << s.text;
-    return out;
-}
+namespace {
 
 QString ipText(const QHostAddress &a)
 {
@@ -225,3 +219,4 @@ private slots:
 
 QTEST_MAIN(TestUpdateAdvancedWindow)
 #include "tst_update_advanced_window.moc"
+#include "support/WindowTestSupport.h"
