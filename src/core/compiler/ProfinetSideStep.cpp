@@ -56,9 +56,11 @@ void fill(CompileContext &context, const ProfinetSide &side)
         both8(48 + i, gateway ? quint32(p.value(gat, intDefault(type, gat))) : 255u);
     }
 
-    const quint32 portValue = port(p.value(QStringLiteral("PROFINET_PORT"), qint32(side.port)), side.port);
-    base.put16(104, portValue);
-    extended.put16(104, portValue);
+    if (side.writesPort) {
+        const quint32 portValue = port(p.value(QStringLiteral("PROFINET_PORT"), qint32(side.port)), side.port);
+        base.put16(104, portValue);
+        extended.put16(104, portValue);
+    }
 
     const QString nameKey = QStringLiteral("PROFINET_NAME_STA");
     const QString name = p.text(nameKey, schemaDefault(type, nameKey));

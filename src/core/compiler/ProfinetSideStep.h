@@ -21,6 +21,8 @@ struct ProfinetSide {
     // The port a missing "PROFINET_PORT" gives, and the value that replaces the ports the
     // device keeps for itself (34962, 34963, 34964, 10000).
     quint32 port = 10002;
+    // Whether the type's block holds the PROFINET port at 104; when not, 104 keeps its reset value.
+    bool writesPort = true;
     // Where the station name goes ("PROFINET_NAME_STA"): the low byte of each character, the
     // rest of the field zero.
     QList<NameField> stationName{{BlockId::Base, 680, 32}, {BlockId::Extended, 1012, 32}};

@@ -1,9 +1,13 @@
 #include "core/editors/DeviceNetFiles.h"
 
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QXmlStreamReader>
 
+#include "core/editors/DeviceNetChecks.h"
 #include "core/shell/AtomicFile.h"
+#include "core/shell/LanguageIndex.h"
 #include "core/shell/IntegerRule.h"
 #include "core/shell/ProjectXml.h"
 #include "core/shell/VariantCatalogue.h"
@@ -69,6 +73,35 @@ void writeRows(QXmlStreamWriter &xml, const QString &element, int count, const Q
     xml.writeEndElement();
 }
 
+namespace Net = LangIndex::DNetNetwork;
+using K = ColumnKind;
+
+QString checkNet(const TableCheckInput &in)
+{
+    return DeviceNetChecks::checkNetFile(in.path);
+}
+
+QString checkOffsets(const TableCheckInput &in)
+{
+    return DeviceNetChecks::checkOffsetsFile(in.path, QFileInfo(in.path).dir().filePath(DeviceNetFiles::netFileName()),
+                                             in.sizes.in, in.sizes.out);
+}
+
+const TableRegistration kNet{
+    "DNETM_Net.xml", "DNET_Net",
+    {{"",
+      {{"ID", K::Integer, Missing::Required, Net::HeaderId},
+       {"NB_IN", K::Integer, Missing::Required, Net::HeaderByteIn},
+       {"NB_OUT", K::Integer, Missing::Required, Net::HeaderByteOut},
+       {"Reset_DeviceNet", K::Check, Missing::No, LangIndex::Extra::DNetHeaderResetDeviceNet},
+       {"Reset_PROFINET", K::Check, Missing::No, LangIndex::Extra::DNetHeaderResetProfinet},
+       {"Mnemonic", K::Text, Missing::Empty, Net::HeaderMnemonic}},
+      DeviceNetFiles::NetRows}},
+    &DeviceNetFiles::swVersion, &checkNet, Step::DNetNet, DeviceNetChecks::DefaultAreaSize};
+
+const TableRegistration kOffsets{"DNETM_DefOff.xml", "Define_Offset", {}, &DeviceNetFiles::swVersion,
+                                 &checkOffsets, Step::DNetOffset, DeviceNetChecks::DefaultAreaSize};
+
 } // namespace
 
 Row DNetNetRow::cells() const
@@ -90,14 +123,30 @@ DNetNetRow DNetNetRow::fromCells(const Row &c)
 
 namespace DeviceNetFiles {
 
+const QList<const TableRegistration *> &registrations()
+{
+    static const QList<const TableRegistration *> list{&kNet, &kOffsets};
+    return list;
+}
+
+const TableRegistration &net()
+{
+    return kNet;
+}
+
+const TableRegistration &offsets()
+{
+    return kOffsets;
+}
+
 QString netFileName()
 {
-    return QStringLiteral("DNETM_Net.xml");
+    return kNet.name();
 }
 
 QString offsetFileName()
 {
-    return QStringLiteral("DNETM_DefOff.xml");
+    return kOffsets.name();
 }
 
 QString swVersion(int converterType)
@@ -107,15 +156,7 @@ QString swVersion(int converterType)
 
 const TableFileSpec &netSpec()
 {
-    static const TableFileSpec spec{netFileName(),
-                                    QStringLiteral("DNET_Net"),
-                                    {TableFile::Section{QString(),
-                                                        {{"ID", Missing::Required},
-                                                         {"NB_IN", Missing::Required},
-                                                         {"NB_OUT", Missing::Required},
-                                                         {"Reset_DeviceNet", Missing::No},
-                                                         {"Reset_PROFINET", Missing::No},
-                                                         {"Mnemonic", Missing::Empty}}}}};
+    static const TableFileSpec spec = kNet.spec();
     return spec;
 }
 

@@ -59,6 +59,8 @@ struct TableRegistration {
     QString (*swVersion)(int type) = nullptr;
     TableCheck check = nullptr;             // nullptr: the file has no check of its own
     Step step = Step::New;                  // the main-window step whose window edits the file
+    // The PROFINET area sizes the check takes when ParGen.xml or its element is missing.
+    int areaSizeDefault = AreaSizes::Default;
 
     QString name() const { return QString::fromLatin1(fileName); }
     // The file's shape for TableFile (read, write, round trip).

@@ -1,6 +1,7 @@
 #include "core/editors/TableRegistry.h"
 
 #include "core/editors/CanopenFiles.h"
+#include "core/editors/DeviceNetFiles.h"
 
 int TableSectionRegistration::column(QLatin1StringView attribute) const
 {
@@ -30,6 +31,7 @@ const QList<const TableRegistration *> &all()
     static const QList<const TableRegistration *> list = [] {
         QList<const TableRegistration *> l;
         l += CanopenFiles::registrations();
+        l += DeviceNetFiles::registrations();
         return l;
     }();
     return list;

@@ -5,17 +5,17 @@
 
 namespace ProjectAreaSizes {
 
-AreaSizes read(const QString &projectFolder)
+AreaSizes read(const QString &projectFolder, int fallback)
 {
-    return fromParGen(ParGenFile::path(projectFolder));
+    return fromParGen(ParGenFile::path(projectFolder), fallback);
 }
 
-AreaSizes fromParGen(const QString &parGenPath)
+AreaSizes fromParGen(const QString &parGenPath, int fallback)
 {
     const ParGenKeys keys = ParGenKeys::read(parGenPath);
     AreaSizes sizes;
-    sizes.in = keys.toInt(QStringLiteral("PROFINET_NB_IN"), AreaSizes::Default);
-    sizes.out = keys.toInt(QStringLiteral("PROFINET_NB_OUT"), AreaSizes::Default);
+    sizes.in = keys.toInt(QStringLiteral("PROFINET_NB_IN"), fallback);
+    sizes.out = keys.toInt(QStringLiteral("PROFINET_NB_OUT"), fallback);
     return sizes;
 }
 

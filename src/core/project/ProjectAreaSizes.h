@@ -8,7 +8,8 @@
 // not convert.
 namespace ProjectAreaSizes {
 
-AreaSizes read(const QString &projectFolder);
-AreaSizes fromParGen(const QString &parGenPath);
+// `fallback` is the size of a missing file, element or text that does not convert.
+AreaSizes read(const QString &projectFolder, int fallback = AreaSizes::Default);
+AreaSizes fromParGen(const QString &parGenPath, int fallback = AreaSizes::Default);
 
 } // namespace ProjectAreaSizes

@@ -77,7 +77,7 @@ ProjectCheckResult checkTableFile(int type, const QString &projectFolder, const 
     TableCheckInput input;
     input.type = type;
     input.path = projectFolder + QLatin1Char('/') + r->name();
-    input.sizes = ProjectAreaSizes::read(projectFolder);
+    input.sizes = ProjectAreaSizes::read(projectFolder, r->areaSizeDefault);
     result.message = r->check(input);
     result.ok = result.message.isEmpty();
     return result;

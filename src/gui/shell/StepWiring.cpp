@@ -8,6 +8,8 @@
 #include "core/shell/LanguageTable.h"
 #include "gui/descriptors/TFProfinetFileName.h"
 #include "gui/shell/FileDialogs.h"
+#include "gui/editors/TFDNet.h"
+#include "gui/editors/TFDefOffset.h"
 #include "gui/editors/TFNodeGuard.h"
 #include "gui/editors/TFReStart_Devices.h"
 #include "gui/editors/TFSet_PDO_Access.h"
@@ -84,6 +86,8 @@ void wireSteps(TFMain &main)
     wireWindow<TFSet_SDO_Server_Access>(main, Step::SdoServer);
     wireWindow<TFReStart_Devices>(main, Step::ReStart);
     wireWindow<TFNodeGuard>(main, Step::NodeGuard);
+    wireWindow<TFDNet>(main, Step::DNetNet);
+    wireWindow<TFDefOffset>(main, Step::DNetOffset);
     wireDescriptors(main);
 
     // Update Device: compile, write the bank files, then the Update Device window; nothing
