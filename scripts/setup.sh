@@ -11,25 +11,11 @@ PACKAGES=(
   libgl-dev
   libxml2-utils
   iproute2
+  # the Debian package (cpack: dpkg-shlibdeps, file) and the install test's validators
+  file dpkg-dev desktop-file-utils appstream man-db groff-base
 )
 
-missing=()
-for p in "${PACKAGES[@]}"; do
-  if ! dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed"; then
-    missing+=("$p")
-  fi
-done
-if [ ${#missing[@]} -gt 0 ]; then
-  if [ "$(id -u)" -ne 0 ]; then
-    echo "These Debian packages are missing; install them as root and run again:" >&2
-    echo "  apt-get install -y ${missing[*]}" >&2
-    exit 1
-  fi
-  echo "Installing: ${missing[*]}"
-  export DEBIAN_FRONTEND=noninteractive
-  apt-get update -qq
-  apt-get install -y -qq --no-install-recommends "${missing[@]}"
-fi
+"$(dirname "$0")/install-packages.sh" "${PACKAGES[@]}"
 
 build_dir="$1"
 shift

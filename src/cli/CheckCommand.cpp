@@ -9,6 +9,7 @@ public:
     QString name() const override { return QStringLiteral("check"); }
     QString usage() const override { return QStringLiteral("check PROJECT [--json]"); }
     QString summary() const override { return QStringLiteral("run the data checks of the project's files"); }
+    bool readOnly() const override { return true; }
 
     int run(CliContext &c) override
     {

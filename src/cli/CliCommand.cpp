@@ -39,7 +39,7 @@ QString CliContext::takeOption(const QString &option, bool *present)
 Workspace CliContext::workspace() const
 {
     Workspace ws(type, home);
-    ws.startUp();
+    ws.startUp(!readOnly);
     return ws;
 }
 

@@ -11,6 +11,7 @@
 struct CliContext {
     int type = 8;
     QString home;            // resolved program folder
+    bool readOnly = false;   // the command only reads: no folder is created
     QStringList args;        // the subcommand's own arguments
     QTextStream *out = nullptr;
     QTextStream *err = nullptr;
@@ -19,7 +20,8 @@ struct CliContext {
     bool takeFlag(const QString &flag);
     // Takes "--opt VALUE" or "--opt=VALUE" out of args; `present` tells whether it was there.
     QString takeOption(const QString &option, bool *present = nullptr);
-    // The workspace of the program folder, after start-up (folders created, settings read).
+    // The workspace of the program folder, after start-up (folders created unless the command
+    // only reads, settings read).
     Workspace workspace() const;
     // A project folder: a path to an existing folder, or the name of a folder under PROJECTS.
     // Empty (with a message on err) when neither exists.
@@ -37,6 +39,8 @@ public:
     virtual QString usage() const = 0;      // one line: "new NAME"
     virtual QString summary() const = 0;    // one line of help
     virtual int run(CliContext &context) = 0;
+    // A command that only reads creates no folder, not even the program folder.
+    virtual bool readOnly() const { return false; }
 };
 
 namespace CliRegistry {

@@ -18,6 +18,7 @@ public:
     QString name() const override { return QStringLiteral("info"); }
     QString usage() const override { return QStringLiteral("info [--json]"); }
     QString summary() const override { return QStringLiteral("the converter type's identity, steps and files"); }
+    bool readOnly() const override { return true; }
 
     int run(CliContext &c) override
     {

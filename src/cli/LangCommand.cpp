@@ -12,6 +12,7 @@ public:
     QString name() const override { return QStringLiteral("lang"); }
     QString usage() const override { return QStringLiteral("lang get N | dump [--lang NAME]"); }
     QString summary() const override { return QStringLiteral("entry N, or all 2100 entries as N<TAB>text"); }
+    bool readOnly() const override { return true; }
 
     int run(CliContext &c) override
     {
@@ -36,7 +37,12 @@ public:
         const Workspace ws = c.workspace();
         const QString language = named ? requested : ws.settings().language;
         LanguageTable table;
-        const QString inEffect = table.build(ws.languageFolder(), language);
+        QString error;
+        const QString inEffect = table.build(ws.languageFolder(), language, &error);
+        if (!error.isEmpty()) {
+            *c.err << error << Qt::endl;
+            return ExitRefused;
+        }
         if (inEffect != language)
             *c.err << "No language file for \"" << language << "\": " << inEffect << " is used." << Qt::endl;
 

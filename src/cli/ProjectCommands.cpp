@@ -26,7 +26,9 @@ public:
         Workspace ws = c.workspace();
         const Workspace::CreateResult result = ws.createProject(c.args.first());
         if (result != Workspace::CreateResult::Created) {
-            *c.err << Lang::text(Workspace::messageIndex(result)) << Qt::endl;
+            // A name is not to blame when no project can be created at all.
+            const QString cause = result == Workspace::CreateResult::CreateFailed ? ws.creationProblem() : QString();
+            *c.err << (cause.isEmpty() ? Lang::text(Workspace::messageIndex(result)) : cause) << Qt::endl;
             return ExitRefused;
         }
         *c.out << ws.projectFolder() << "\n";
@@ -39,6 +41,7 @@ public:
     QString name() const override { return QStringLiteral("list"); }
     QString usage() const override { return QStringLiteral("list [--json]"); }
     QString summary() const override { return QStringLiteral("the projects under PROJECTS, sorted by name"); }
+    bool readOnly() const override { return true; }
 
     int run(CliContext &c) override
     {

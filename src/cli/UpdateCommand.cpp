@@ -1,5 +1,7 @@
 #include "CliCommand.h"
 
+#include <cmath>
+
 #include <QEventLoop>
 
 #include "core/update/DeviceAddress.h"
@@ -47,7 +49,8 @@ public:
         if (hasTimeout) {
             bool ok = false;
             const double seconds = timeout.toDouble(&ok);
-            if (!ok || seconds <= 0 || seconds > 86400) {
+            // NaN and infinities pass every comparison that a range test would make.
+            if (!ok || !std::isfinite(seconds) || seconds < 1 || seconds > 86400) {
                 *c.err << "Not a time in seconds: " << timeout << Qt::endl;
                 return ExitUsage;
             }

@@ -41,7 +41,12 @@ int main(int argc, char *argv[])
 
     QStringList args = app.arguments();
     args.removeFirst();
-    const QString homeArg = ProgramFolder::takeHomeArgument(args);
+    bool homeGiven = false;
+    const QString homeArg = ProgramFolder::takeHomeArgument(args, &homeGiven);
+    if (homeGiven && homeArg.isEmpty()) {
+        err << "The program folder given with --home is empty." << Qt::endl;
+        return ExitUsage;
+    }
 
     int type = CORMANDER_CONVERTER_TYPE;
     for (int i = 0; i < args.size(); ++i) {
@@ -84,7 +89,8 @@ int main(int argc, char *argv[])
     }
     CliContext context;
     context.type = type;
-    context.home = ProgramFolder::resolve(homeArg, QCoreApplication::applicationDirPath());
+    context.readOnly = command->readOnly();
+    context.home = ProgramFolder::resolve(homeArg, QCoreApplication::applicationDirPath(), !context.readOnly);
     context.args = args;
     context.out = &out;
     context.err = &err;

@@ -99,8 +99,8 @@ private slots:
                                      << "The updater Ethernet_Update ended with exit code 3.";
         QTest::newRow("updater missing") << "" << 0 << 0 << QStringList{}
                                          << "The updater Ethernet_Update.exe was not found in HOME: the update was not started.";
-        QTest::newRow("time-out") << "Ethernet_Update" << 1500 << 0 << QStringList{"--timeout", "0.3"}
-                                  << "The updater Ethernet_Update is still running after 0.3 s; it is left running.";
+        QTest::newRow("time-out") << "Ethernet_Update" << 2000 << 0 << QStringList{"--timeout", "1"}
+                                  << "The updater Ethernet_Update is still running after 1 s; it is left running.";
     }
 
     void failuresNameTheirCause()
@@ -133,6 +133,12 @@ private slots:
         QCOMPARE(r.exitCode, 2);
         r = runCli(base(home) << "update" << "P1" << "--firmware");
         QCOMPARE(r.exitCode, 2);
+        // A limit is a finite number of seconds from 1 s to a day.
+        for (const char *limit : {"nan", "inf", "-1", "0", "1e-9", "0.5", "86401", "1e300", "ten"}) {
+            r = runCli(base(home) << "update" << "P1" << "--ip" << "10.0.0.7" << "--firmware" << "--timeout" << limit);
+            QVERIFY2(r.exitCode == 2, limit);
+            QVERIFY2(r.err.contains("Not a time in seconds"), limit);
+        }
         r = runCli(base(home) << "update" << "Nope" << "--ip" << "10.0.0.7");
         QCOMPARE(r.exitCode, 1);
         QVERIFY(runCli(base(home, 36) << "new" << "P36").exitCode == 0);
@@ -140,6 +146,47 @@ private slots:
         QCOMPARE(r.exitCode, 1);
         QCOMPARE(QString::fromUtf8(r.err).trimmed(), UpdateJob::refusal(36, all()));
         QVERIFY(!QFileInfo::exists(home.filePath("Ethernet_Update.xml")));
+    }
+
+    // The single-block types compile their bank.bin and hand it on: type 31 through the job
+    // file of the new boot loader, types 3 and 23 on their updater's command line.
+    void singleBlockTypesReachTheUpdater_data()
+    {
+        QTest::addColumn<int>("type");
+        QTest::addColumn<bool>("jobFile");
+        QTest::addColumn<QString>("firmware");
+        QTest::newRow("3") << 3 << false << "sim5103.sim";
+        QTest::newRow("23") << 23 << false << "sim5123.sim";
+        QTest::newRow("31") << 31 << true << "Sim5131.sim";
+    }
+    void singleBlockTypesReachTheUpdater()
+    {
+        QFETCH(int, type);
+        QFETCH(bool, jobFile);
+        QFETCH(QString, firmware);
+        QTemporaryDir home;
+        QVERIFY(runCli(base(home, type) << "new" << "P1").exitCode == 0);
+        TestSupport::writeFile(home.filePath("MASTER/" + firmware), "sim");
+        QVERIFY(runCli(base(home, type) << "pargen" << "init" << "P1").exitCode == 0);
+        const auto r = runCli(base(home, type) << "update" << "P1" << "--ip" << "10.0.0.7" << "--firmware" << "--project"
+                                               << "--job-only");
+        QVERIFY2(r.exitCode == 0, r.err.constData());
+        const QString bank = home.filePath("PROJECTS/P1/bin/bank.bin");
+        QCOMPARE(QFileInfo(bank).size(), 2048);
+        QCOMPARE(QDir(home.filePath("PROJECTS/P1/bin")).entryList(QDir::Files), QStringList{"bank.bin"});
+        const UpdateFolders folders{home.path(), home.path() + "/PROJECTS/P1"};
+        const UpdateOptions options{true, false, true, false};
+        if (jobFile) {
+            const QString job = home.filePath("Ethernet_Update.xml");
+            QCOMPARE(QString::fromUtf8(r.out).trimmed(), job);
+            const QByteArray xml = TestSupport::readFile(job);
+            QCOMPARE(xml, UpdateJob::build(type, options, "10.0.0.7", folders, 1).toXml());
+            QVERIFY(xml.contains("<Ope_FileName>" + bank.toUtf8() + "</Ope_FileName>"));
+        } else {
+            QCOMPARE(QString::fromUtf8(r.out).split('\n', Qt::SkipEmptyParts),
+                     UpdateJob::commandLine(type, options, "10.0.0.7", folders));
+            QVERIFY(!QFileInfo::exists(home.filePath("Ethernet_Update.xml")));
+        }
     }
 };
 

@@ -24,9 +24,19 @@ QString binDir()
 
 CliResult runCli(const QStringList &args, int timeoutMs)
 {
+    return runProgram(binDir() + QStringLiteral("/src/cli/cormander-cli"), args,
+                      QProcessEnvironment::systemEnvironment(), QString(), timeoutMs);
+}
+
+CliResult runProgram(const QString &program, const QStringList &args, const QProcessEnvironment &environment,
+                     const QString &workingDir, int timeoutMs)
+{
     CliResult result;
     QProcess process;
-    process.start(binDir() + QStringLiteral("/src/cli/cormander-cli"), args);
+    process.setProcessEnvironment(environment);
+    if (!workingDir.isEmpty())
+        process.setWorkingDirectory(workingDir);
+    process.start(program, args);
     if (!process.waitForStarted(10000))
         return result;
     process.closeWriteChannel();

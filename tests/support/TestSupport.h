@@ -1,5 +1,6 @@
 #pragma once
 #include <QByteArray>
+#include <QProcessEnvironment>
 #include <QString>
 #include <QStringList>
 
@@ -20,6 +21,11 @@ struct CliResult {
 };
 // Runs cormander-cli with the arguments; `input` goes to its standard input.
 CliResult runCli(const QStringList &args, int timeoutMs = 60000);
+// Runs any program with the environment and working folder given (exit code -1 when it
+// could not start, crashed or ran past the time limit).
+CliResult runProgram(const QString &program, const QStringList &args,
+                     const QProcessEnvironment &environment = QProcessEnvironment::systemEnvironment(),
+                     const QString &workingDir = QString(), int timeoutMs = 120000);
 
 QByteArray readFile(const QString &path);
 bool writeFile(const QString &path, const QByteArray &bytes);

@@ -131,7 +131,11 @@ bool CanopenTableImage::readPdo(const CompileTable &file, const QString &section
             mode = row.yes(QLatin1StringView("On_Change")) ? 3 : 1;
             if (row.yes(QLatin1StringView("EnableSync"))) {
                 mode = 9;
-                atEight = quint32(row.intOr(QLatin1StringView("NumSync"), 0));
+                // Older files have no count (0); one that is there must be a number.
+                qint32 numSync = 0;
+                if (row.has(QLatin1StringView("NumSync")) && !row.required(QLatin1StringView("NumSync"), numSync, error))
+                    return false;
+                atEight = quint32(numSync);
             }
         }
         if (row.yes(QLatin1StringView("ADD_ID")))

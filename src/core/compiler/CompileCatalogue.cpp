@@ -1,8 +1,12 @@
 #include "core/compiler/CompileCatalogue.h"
 
+#include "core/compiler/CanCompileRule.h"
 #include "core/compiler/CanopenCompileRule.h"
 #include "core/compiler/CompileContext.h"
 #include "core/compiler/DeviceNetCompileRule.h"
+#include "core/compiler/EthernetCompileRule.h"
+#include "core/compiler/ProfibusCompileRule.h"
+#include "core/compiler/ProfibusSnmpCompileRule.h"
 
 namespace {
 
@@ -18,10 +22,10 @@ const QList<RuleEntry> &rules()
     static const QList<RuleEntry> list{
         {CompileRule::None, "none", nullptr, {}},
         {CompileRule::CANopen, "CANopen", &CanopenCompileRule::fill, {BankSection::CanopenTables, BankSection::NodeGuardTable}},
-        {CompileRule::Can, "CAN", nullptr, {BankSection::CanFrameTable}},
+        {CompileRule::Can, "CAN", &CanCompileRule::fill, {BankSection::CanFrameTable}},
         {CompileRule::DeviceNetMaster, "DeviceNet master", &DeviceNetCompileRule::fill, {BankSection::DeviceNetTables}},
         {CompileRule::DeviceNetSlave, "DeviceNet slave", nullptr, {}},
-        {CompileRule::Profibus, "PROFIBUS", nullptr, {}},
+        {CompileRule::Profibus, "PROFIBUS", &ProfibusCompileRule::fill, {}},
         {CompileRule::ModbusMaster, "Modbus master", nullptr, {BankSection::ModbusAccessTable}},
         {CompileRule::ModbusSlave, "Modbus slave", nullptr, {}},
         {CompileRule::J1939, "J1939", nullptr, {BankSection::J1939Tables}},
@@ -32,9 +36,9 @@ const QList<RuleEntry> &rules()
         {CompileRule::ModbusTcpSlave, "Modbus TCP slave", nullptr, {}},
         {CompileRule::EtherNetIP, "EtherNet/IP", nullptr, {}},
         {CompileRule::SnmpSlave, "SNMP slave", nullptr, {}},
-        {CompileRule::ProfibusSnmp, "PROFIBUS slave / SNMP", nullptr, {}},
+        {CompileRule::ProfibusSnmp, "PROFIBUS slave / SNMP", &ProfibusSnmpCompileRule::fill, {}},
         {CompileRule::Dmx, "DMX", nullptr, {BankSection::DmxDefaultTable}},
-        {CompileRule::Ethernet, "Ethernet", nullptr, {}},
+        {CompileRule::Ethernet, "Ethernet", &EthernetCompileRule::fill, {}},
     };
     return list;
 }

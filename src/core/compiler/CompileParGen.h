@@ -28,6 +28,8 @@ public:
     std::optional<qint32> optValue(const QString &key) const;
     bool isOn(const QString &key) const;
     QString text(const QString &key, const QString &def) const { return m_keys.text(key, def); }
+    // The raw keys, for rules that share a reader with the editors.
+    const ParGenKeys &keys() const { return m_keys; }
 
 private:
     ParGenKeys m_keys;

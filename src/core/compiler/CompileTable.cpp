@@ -96,6 +96,11 @@ bool CompileTable::Row::yes(QLatin1StringView attribute) const
     return a && m_shape->value(*a) == QByteArrayView("Y");
 }
 
+QString CompileTable::Row::where() const
+{
+    return QStringLiteral("%1, row %2").arg(m_where).arg(m_number);
+}
+
 QString CompileTable::Row::text(QLatin1StringView attribute) const
 {
     const TableXmlAttribute *a = find(attribute);

@@ -22,6 +22,8 @@ public:
             int number);
 
         bool has(QLatin1StringView attribute) const;
+        // Names the row in a message: "file, section S, row N".
+        QString where() const;
         // The attribute by the shared integer rule, nullopt when missing or not converting.
         std::optional<qint32> optInt(QLatin1StringView attribute) const;
         // The value, or `def` when missing or not converting.

@@ -277,22 +277,43 @@ DescriptorResult readProject(const QString &projectFolder, Input *input)
         return DescriptorResult::failure(
             QStringLiteral("Error! SDO_Server_CANopen.xml cannot be read (%1). No EDS file was written").arg(sdo.error));
     }
-    // Only the cells the EDS describes are read; a cell that does not convert takes its fallback.
-    auto toPdo = [](const PdoRow &row) {
-        return Pdo{IntegerRule::toInt32(row.cobId, 0), IntegerRule::toInt32(row.dimension, 8)};
+    // Only the cells the EDS describes are read. A cell that does not convert (an empty one
+    // included) would be described as a made-up value, so the file is refused instead.
+    QString refusal;
+    auto number = [&refusal](const QString &text, const char *file, const QString &table, int row,
+                             const char *attribute) {
+        const std::optional<qint32> v = IntegerRule::toInt32(text);
+        if (!v && refusal.isEmpty()) {
+            refusal = QStringLiteral("Error! %1: row %2 of [%3] has the %4 \"%5\", which is not a number. "
+                                     "No EDS file was written")
+                          .arg(QLatin1String(file)).arg(row).arg(table, QLatin1String(attribute), text);
+        }
+        return v.value_or(0);
     };
-    for (const PdoRow &row : pdo.data.receive)
-        input->receive.append(toPdo(row));
-    for (const PdoRow &row : pdo.data.transmit)
-        input->transmit.append(toPdo(row));
-    auto toServer = [](const SdoServerRow &row, bool readOnly) {
-        return ServerRow{IntegerRule::toInt32(row.index, -1), IntegerRule::toInt32(row.subIndex, -1),
-                         IntegerRule::toInt32(row.nByte, -1), readOnly};
-    };
-    for (const SdoServerRow &row : sdo.data.read)
-        input->serverRows.append(toServer(row, true));
-    for (const SdoServerRow &row : sdo.data.write)
-        input->serverRows.append(toServer(row, false));
+    for (const bool transmit : {false, true}) {
+        const QList<PdoRow> &rows = transmit ? pdo.data.transmit : pdo.data.receive;
+        QList<Pdo> &list = transmit ? input->transmit : input->receive;
+        for (int n = 0; n < rows.size(); ++n) {
+            const QString table = pdoListName(transmit);
+            list.append(Pdo{number(rows.at(n).cobId, "PDO_CANopen.xml", table, n + 1, "COB-ID"),
+                            number(rows.at(n).dimension, "PDO_CANopen.xml", table, n + 1, "Dimension")});
+        }
+    }
+    for (const bool readOnly : {true, false}) {
+        const QList<SdoServerRow> &rows = readOnly ? sdo.data.read : sdo.data.write;
+        const QString table = readOnly ? QStringLiteral("SDO in Read") : QStringLiteral("SDO in Write");
+        for (int n = 0; n < rows.size(); ++n) {
+            const SdoServerRow &row = rows.at(n);
+            input->serverRows.append(ServerRow{number(row.index, "SDO_Server_CANopen.xml", table, n + 1, "Index"),
+                                               number(row.subIndex, "SDO_Server_CANopen.xml", table, n + 1, "SubIndex"),
+                                               number(row.nByte, "SDO_Server_CANopen.xml", table, n + 1, "NByte"),
+                                               readOnly});
+        }
+    }
+    if (!refusal.isEmpty()) {
+        *input = Input();
+        return DescriptorResult::failure(refusal);
+    }
     return DescriptorResult::success();
 }
 
@@ -347,6 +368,11 @@ DescriptorResult check(const Input &input)
             return DescriptorResult::failure(
                 QStringLiteral("Error! An SDO server row [%1] has an index or sub-index out of range. No EDS file was written")
                     .arg(table));
+        }
+        if (row.nByte != 1 && row.nByte != 2 && row.nByte != 4) {
+            return DescriptorResult::failure(
+                QStringLiteral("Error! An SDO server row [%1] has %2 bytes; an entry holds 1, 2 or 4. No EDS file was written")
+                    .arg(table).arg(row.nByte));
         }
         const qint64 key = (qint64(row.index) << 8) | row.subIndex;
         if (seen.contains(key)) {

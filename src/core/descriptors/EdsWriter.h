@@ -15,8 +15,8 @@ namespace EdsWriter {
 constexpr int MaxPdos = 30;
 
 struct Pdo {
-    qint32 cobId = 0;       // 0 when the text does not convert
-    qint32 dimension = 8;   // 8 when the text does not convert
+    qint32 cobId = 0;
+    qint32 dimension = 8;
 };
 
 struct ServerRow {
@@ -35,11 +35,13 @@ struct Input {
 };
 
 // Reads PDO_CANopen.xml and SDO_Server_CANopen.xml of the project folder through their file
-// models; a missing file gives empty lists, a file that exists but cannot be read a message.
+// models; a missing file gives empty lists, a file that exists but cannot be read a message,
+// and so does a cell the EDS describes that is not a number.
 DescriptorResult readProject(const QString &projectFolder, Input *input);
 
 // Refuses input that would make an invalid EDS: two server rows of the same index and
-// sub-index, an index or sub-index out of range, a PDO dimension outside 0..8. Warns when a
+// sub-index, an index or sub-index out of range, a size other than 1, 2 or 4 bytes, a PDO
+// dimension outside 0..8. Warns when a
 // PDO list holds more rows than are described.
 DescriptorResult check(const Input &input);
 

@@ -138,8 +138,10 @@ QString sectionCaption(int firstTabText, int section)
     return section < 0 ? QString() : Lang::text(firstTabText + section);
 }
 
+// `keyed`: every row of the file must have its key cell; the compile and the description
+// writers read every row of a file, not only those up to the first empty one.
 template <class Data>
-QString fileProblem(const CanopenRead<Data> &r, const QString &path, int firstTabText)
+QString fileProblem(const CanopenRead<Data> &r, const QString &path, int firstTabText, bool keyed = true)
 {
     const QString name = QFileInfo(path).fileName();
     if (r.status == TableFile::Status::Unreadable)
@@ -147,6 +149,9 @@ QString fileProblem(const CanopenRead<Data> &r, const QString &path, int firstTa
     if (!r.complete())
         return EditorTexts::incompleteRow(name, sectionCaption(firstTabText, firstTabText < 0 ? -1 : r.incompleteSection),
                                           r.incompleteRow + 1, r.incompleteAttribute);
+    if (keyed && r.emptyKeyRow >= 0)
+        return EditorTexts::emptyKeyCell(name, sectionCaption(firstTabText, firstTabText < 0 ? -1 : r.emptyKeySection),
+                                         r.emptyKeyRow + 1, r.emptyKeyAttribute);
     return {};
 }
 
@@ -242,7 +247,7 @@ QString checkNodeGuardFile(const QString &path)
 QString checkReStartFile(const QString &path)
 {
     // The restart list has no data check; only a file that cannot be read is reported.
-    return fileProblem(CanopenFiles::readReStart(path), path, -1);
+    return fileProblem(CanopenFiles::readReStart(path), path, -1, false);
 }
 
 } // namespace CanopenChecks

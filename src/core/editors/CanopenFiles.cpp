@@ -22,6 +22,9 @@ CanopenRead<Data> start(const TableFile::ReadResult &r)
     out.incompleteSection = r.incompleteSection;
     out.incompleteRow = r.incompleteRow;
     out.incompleteAttribute = r.incompleteAttribute;
+    out.emptyKeySection = r.emptyKeySection;
+    out.emptyKeyRow = r.emptyKeyRow;
+    out.emptyKeyAttribute = r.emptyKeyAttribute;
     return out;
 }
 

@@ -75,6 +75,9 @@ struct CanopenRead {
     int incompleteSection = -1;
     int incompleteRow = -1;            // 0-based row of that section
     QString incompleteAttribute;
+    int emptyKeySection = -1;          // the first row whose key cell is empty
+    int emptyKeyRow = -1;
+    QString emptyKeyAttribute;
 
     bool ok() const { return status == TableFile::Status::Ok; }
     bool missing() const { return status == TableFile::Status::Missing; }

@@ -9,6 +9,7 @@
 #include "core/shell/AtomicFile.h"
 #include "core/shell/LanguageIndex.h"
 #include "core/shell/IntegerRule.h"
+#include "core/shell/InputFile.h"
 #include "core/shell/ProjectXml.h"
 #include "core/shell/VariantCatalogue.h"
 
@@ -236,13 +237,15 @@ DNetOffsetRead readOffsets(const QString &path)
     const QString actual = ProjectXml::existingPath(path);
     if (actual.isEmpty())
         return out;
-    QFile file(actual);
-    if (!file.open(QIODevice::ReadOnly)) {
+    const InputFile::Result file = InputFile::read(actual, InputFile::MaxXmlBytes);
+    if (file.status == InputFile::Result::Missing)
+        return out;
+    if (!file.ok()) {
         out.status = TableFile::Status::Unreadable;
-        out.error = file.errorString();
+        out.error = file.error;
         return out;
     }
-    return offsetsFromXml(file.readAll());
+    return offsetsFromXml(file.bytes);
 }
 
 QList<TSlave_DN> slavesFromNet(const QList<DNetNetRow> &rows)

@@ -1,5 +1,7 @@
 #include "core/editors/EditorTexts.h"
 
+#include <QStringList>
+
 namespace EditorTexts {
 
 // Arguments are joined, never used as format strings: file names and cell texts may hold "%".
@@ -14,6 +16,14 @@ QString incompleteRow(const QString &fileName, const QString &table, int row, co
     return QStringLiteral("Error! The file ") + fileName + QStringLiteral(": row ") + QString::number(row)
            + (table.isEmpty() ? QString() : QStringLiteral(" of [") + table + QStringLiteral("]"))
            + QStringLiteral(" has no value \"") + attribute + QStringLiteral("\". The cell is left empty.");
+}
+
+QString emptyKeyCell(const QString &fileName, const QString &table, int row, const QString &attribute)
+{
+    return QStringLiteral("Error! The file ") + fileName + QStringLiteral(": row ") + QString::number(row)
+           + (table.isEmpty() ? QString() : QStringLiteral(" of [") + table + QStringLiteral("]"))
+           + QStringLiteral(" has an empty \"") + attribute
+           + QStringLiteral("\"; a row without it cannot be compiled or described.");
 }
 
 QString tooManyRows(const QString &fileName, const QString &table, int rows, int capacity)
@@ -42,10 +52,43 @@ QString noProject()
     return QStringLiteral("no project is open");
 }
 
+QString mappingsFollowPosition(const QString &infoFileName)
+{
+    return QStringLiteral("Rows were inserted or deleted. The byte mappings of ") + infoFileName
+           + QStringLiteral(" follow the frames by their position in the list, not by Cob-ID: please review them "
+                            "in the Info window.");
+}
+
 QString exportFailed(const QString &fileName, const QString &why)
 {
     return QStringLiteral("Error! The file ") + fileName + QStringLiteral(" could not be written (") + why
            + QStringLiteral(").");
+}
+
+QString pasteLeftOut(int rows, int columns, int refusedValues)
+{
+    QStringList parts;
+    if (rows > 0)
+        parts << QString::number(rows) + QStringLiteral(" row(s) past the last row of the table");
+    if (columns > 0)
+        parts << QString::number(columns) + QStringLiteral(" column(s) past the last column");
+    if (refusedValues > 0)
+        parts << QString::number(refusedValues) + QStringLiteral(" value(s) that their column does not take");
+    if (parts.isEmpty())
+        return {};
+    QString list = parts.takeFirst();
+    if (!parts.isEmpty()) {
+        const QString last = parts.takeLast();
+        for (const QString &p : std::as_const(parts))
+            list += QStringLiteral(", ") + p;
+        list += QStringLiteral(" and ") + last;
+    }
+    return QStringLiteral("Paste: ") + list + QStringLiteral(" were not pasted.");
+}
+
+QString pasteNoText()
+{
+    return QStringLiteral("Paste: the clipboard holds no text. Copy cells (tab-separated text) before pasting them.");
 }
 
 namespace {

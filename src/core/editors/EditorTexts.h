@@ -10,6 +10,8 @@ namespace EditorTexts {
 QString unreadableFile(const QString &fileName, const QString &why);
 // A row of the file without one of its required values (1-based row).
 QString incompleteRow(const QString &fileName, const QString &table, int row, const QString &attribute);
+// A row of the file whose key cell (its first value) is empty (1-based row).
+QString emptyKeyCell(const QString &fileName, const QString &table, int row, const QString &attribute);
 // A table of the file with more rows than the window holds.
 QString tooManyRows(const QString &fileName, const QString &table, int rows, int capacity);
 // OK with rows after the first empty row: Yes drops them, No keeps the window open.
@@ -18,8 +20,18 @@ QString dropRowsAfterEmpty(const QString &table, int firstEmptyRow, int droppedR
 QString saveFailed(const QString &fileName, const QString &why);
 // Why a file cannot be saved while no project is open.
 QString noProject();
+// A frame table was saved with rows inserted or deleted while its info file exists: the info
+// file keeps one row per frame position, so its mappings may now belong to other frames.
+QString mappingsFollowPosition(const QString &infoFileName);
 // The CSV export could not be written.
 QString exportFailed(const QString &fileName, const QString &why);
+
+// A paste of tab-separated cells that did not fit: rows past the last row of the table, columns
+// past the last column, values a column does not take (a pick list without that item). Empty
+// when nothing was left out.
+QString pasteLeftOut(int rows, int columns, int refusedValues);
+// The clipboard holds no text to paste.
+QString pasteNoText();
 
 // DeviceNet offsets ("ByteIN" or "ByteOUT" as `direction`): a mapped offset outside the
 // PROFINET area of `size` bytes; a mapped byte whose number a map key cannot hold; more

@@ -70,17 +70,46 @@ Row cells() { return g_cells; }
 void clear() { g_cells.clear(); }
 } // namespace Clipboard
 
+bool holdsText(const Row &row, const QList<bool> &checkBoxColumn)
+{
+    for (int c = 0; c < row.size(); ++c) {
+        if (!checkBoxColumn.value(c) && !row.at(c).trimmed().isEmpty())
+            return true;
+    }
+    return false;
+}
+
 Paste pasteDecision(bool validCopy, const Row &clipboard, const Row &target, const QList<bool> &checkBoxColumn)
 {
     if (!validCopy)
         return Paste::NoCopy;
     if (clipboard.size() != target.size())
         return Paste::WrongShape;
-    for (int c = 0; c < target.size(); ++c) {
-        if (!checkBoxColumn.value(c) && !target.at(c).trimmed().isEmpty())
-            return Paste::AskOverwrite;
-    }
-    return Paste::Paste;
+    return holdsText(target, checkBoxColumn) ? Paste::AskOverwrite : Paste::Paste;
+}
+
+QString tsv(const Rows &block)
+{
+    QString text;
+    for (const Row &row : block)
+        text += row.join(QLatin1Char('\t')) + QLatin1Char('\n');
+    return text;
+}
+
+Rows parseTsv(const QString &text)
+{
+    QString t = text;
+    t.replace(QLatin1String("\r\n"), QLatin1String("\n"));
+    t.replace(QLatin1Char('\r'), QLatin1Char('\n'));
+    if (t.endsWith(QLatin1Char('\n')))
+        t.chop(1);
+    Rows block;
+    if (text.isEmpty())
+        return block;
+    const QStringList lines = t.split(QLatin1Char('\n'));
+    for (const QString &line : lines)
+        block.append(line.split(QLatin1Char('\t')));
+    return block;
 }
 
 QString csvCell(const QString &text)

@@ -38,10 +38,21 @@ Row cells();
 void clear();
 } // namespace Clipboard
 
+// Whether a row holds text outside its check-box columns (a row holding only ticks is empty).
+bool holdsText(const Row &row, const QList<bool> &checkBoxColumn);
+
 enum class Paste { NoCopy, WrongShape, AskOverwrite, Paste };
 // What pasting the clipboard into `target` does: no valid copy, a copy of another shape, a
 // question because the row holds text outside the check-box columns, or paste at once.
 Paste pasteDecision(bool validCopy, const Row &clipboard, const Row &target, const QList<bool> &checkBoxColumn);
+
+// A block of cells as tab-separated text, the form spreadsheets exchange: cells joined by a tab,
+// rows ended by a line feed.
+QString tsv(const Rows &block);
+// Tab-separated text back to a block: lines end in LF, CR LF or CR, one final line end is not an
+// extra row (a lone line end is one empty cell); cells keep their text as it stands, blanks
+// included. Empty text gives no rows.
+Rows parseTsv(const QString &text);
 
 // CSV export: the header line, then every row down to the first row whose `stopColumn` cell is
 // empty; each line holds the visible cells, each followed by ";", and ends with CR LF. A cell

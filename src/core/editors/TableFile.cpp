@@ -61,6 +61,11 @@ Row readRow(const TableXmlShape &shape, const TableXmlRecord &record, const Sect
             break;
         }
     }
+    if (result.emptyKeyRow < 0 && !section.attributes.isEmpty() && row.first().trimmed().isEmpty()) {
+        result.emptyKeySection = sectionIndex;
+        result.emptyKeyRow = rowIndex;
+        result.emptyKeyAttribute = section.attributes.first().name;
+    }
     return row;
 }
 

@@ -43,6 +43,11 @@ struct ReadResult {
     int incompleteSection = -1;
     int incompleteRow = -1;
     QString incompleteAttribute;
+    // The first row whose first cell (its key), without blanks, is empty: the editors never
+    // save such a row, so a file holding one was changed by hand and is refused by the checks.
+    int emptyKeySection = -1;
+    int emptyKeyRow = -1;
+    QString emptyKeyAttribute;
 
     bool ok() const { return status == Status::Ok; }
     bool missing() const { return status == Status::Missing; }

@@ -1,10 +1,10 @@
 #include "core/editors/TableXml.h"
 
-#include <QFile>
 #include <QXmlStreamReader>
 #include <cstring>
 #include <string_view>
 
+#include "core/shell/InputFile.h"
 #include "core/shell/ProjectXml.h"
 
 const TableXmlAttribute *TableXmlShape::find(const TableXmlRecord &record, QLatin1StringView attribute) const
@@ -80,7 +80,9 @@ TableXmlShape parse(const QByteArray &bytes)
         switch (xml.readNext()) {
         case QXmlStreamReader::StartElement:
             ++depth;
-            if (depth == 1)
+            if (depth > InputFile::MaxXmlDepth)
+                xml.raiseError(ProjectXml::depthMessage());
+            else if (depth == 1)
                 rootSeen = true;
             else if (depth == 2)
                 shape.elements.append({xml.name().toString(), keep(shape, xml.attributes()), {}});
@@ -188,7 +190,7 @@ public:
                     return false;
                 ++m_p;
                 open.pop_back();
-            } else if (!startTag(open, shape)) {
+            } else if (open.size() >= size_t(InputFile::MaxXmlDepth) || !startTag(open, shape)) {
                 return false;
             }
         } while (!open.empty());
@@ -354,20 +356,27 @@ File readFile(const QString &path)
     const QString actual = ProjectXml::existingPath(path);
     if (actual.isEmpty())
         return result;
-    QFile file(actual);
-    if (!file.open(QIODevice::ReadOnly)) {
+    const InputFile::Result file = InputFile::read(actual, InputFile::MaxXmlBytes);
+    if (file.status == InputFile::Result::Missing)
+        return result;
+    if (!file.ok()) {
         result.status = Status::Unreadable;
-        result.error = file.errorString();
+        result.error = file.error;
         return result;
     }
     // The tables are read whole on every compile and every load of an editor, and a full set
     // of them is a few hundred kilobytes, so no document tree is built.
-    return readDocument(file.readAll());
+    return readDocument(file.bytes);
 }
 
 File readDocument(const QByteArray &bytes)
 {
     File result;
+    if (bytes.size() > InputFile::MaxXmlBytes) {
+        result.status = Status::Unreadable;
+        result.error = InputFile::tooLargeMessage(InputFile::MaxXmlBytes);
+        return result;
+    }
     result.shape = read(bytes);
     result.status = result.shape.ok ? Status::Ok : Status::Unreadable;
     result.error = result.shape.error;

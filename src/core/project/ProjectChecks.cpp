@@ -1,5 +1,6 @@
 #include "core/project/ProjectChecks.h"
 
+#include "core/editors/CanFrameChecks.h"
 #include "core/editors/TableRegistry.h"
 #include "core/params/ParGenChecks.h"
 #include "core/params/ParGenFile.h"
@@ -11,6 +12,32 @@ namespace {
 
 const QString kParGen = QStringLiteral("ParGen.xml");
 
+// Checks of files that have no registration yet: the step, the file, its check.
+struct PendingCheck {
+    Step step;
+    const char *file;
+    QString (*check)(int type, const QString &path);
+};
+
+QString recFrames(int, const QString &path) { return CanFrameChecks::checkRecFramesFile(path); }
+QString sendFrames(int, const QString &path) { return CanFrameChecks::checkSendFramesFile(path); }
+
+const PendingCheck kPending[] = {
+    {Step::CanRecFrame, "CAN_Rec_Frames.xml", &recFrames},
+    {Step::CanRecInfo, "CAN_Rec_Info.xml", &CanFrameChecks::checkRecInfoFile},
+    {Step::CanSendFrame, "CAN_Send_Frames.xml", &sendFrames},
+    {Step::CanSendInfo, "CAN_Send_Info.xml", &CanFrameChecks::checkSendInfoFile},
+};
+
+const PendingCheck *pendingCheck(const QString &fileName)
+{
+    for (const PendingCheck &p : kPending) {
+        if (fileName.compare(QLatin1StringView(p.file), Qt::CaseInsensitive) == 0)
+            return &p;
+    }
+    return nullptr;
+}
+
 } // namespace
 
 namespace ProjectChecks {
@@ -18,6 +45,7 @@ namespace ProjectChecks {
 QList<ProjectCheckStep> steps(int type)
 {
     const QList<const TableRegistration *> tables = TableRegistry::forType(type);
+    const QStringList files = VariantCatalogue::tableFiles(type);
     QList<ProjectCheckStep> list;
     for (const QList<Step> &row : VariantCatalogue::stepRows(type)) {
         for (Step s : row) {
@@ -26,6 +54,10 @@ QList<ProjectCheckStep> steps(int type)
             for (const TableRegistration *r : tables) {
                 if (r->step == s && r->check)
                     list.append({s, r->name()});
+            }
+            for (const PendingCheck &p : kPending) {
+                if (p.step == s && files.contains(QLatin1StringView(p.file)))
+                    list.append({s, QString::fromLatin1(p.file)});
             }
         }
     }
@@ -70,6 +102,12 @@ ProjectCheckResult checkTableFile(int type, const QString &projectFolder, const 
 {
     ProjectCheckResult result;
     result.file = fileName;
+    if (const PendingCheck *p = pendingCheck(fileName)) {
+        result.file = QString::fromLatin1(p->file);
+        result.message = p->check(type, projectFolder + QLatin1Char('/') + result.file);
+        result.ok = result.message.isEmpty();
+        return result;
+    }
     const TableRegistration *r = TableRegistry::find(fileName);
     if (!r || !r->check)
         return result;

@@ -1,8 +1,10 @@
 #include "core/shell/LanguageTable.h"
 
+#include <QDir>
 #include <QFile>
 #include <QStringDecoder>
 
+#include "core/shell/InputFile.h"
 #include "core/shell/IntegerRule.h"
 #include "core/shell/ProjectXml.h"
 #include "core/shell/Workspace.h"
@@ -37,7 +39,7 @@ QString fromWindows1252(QByteArrayView bytes)
 }
 
 // Blanks are the space and the control characters below it (tabs, carriage returns, NULs).
-QString trimBlanks(QStringView text)
+QStringView trimmedBlanks(QStringView text)
 {
     qsizetype begin = 0;
     qsizetype end = text.size();
@@ -45,7 +47,13 @@ QString trimBlanks(QStringView text)
         ++begin;
     while (end > begin && text.at(end - 1).unicode() <= 0x20)
         --end;
-    return text.mid(begin, end - begin).toString();
+    return text.mid(begin, end - begin);
+}
+
+// Control characters other than the tab would reach the windows and the terminal raw.
+void dropControls(QString &text)
+{
+    text.removeIf([](QChar c) { return c != QLatin1Char('\t') && c.category() == QChar::Other_Control; });
 }
 
 } // namespace
@@ -93,9 +101,9 @@ void LanguageTable::setText(int index, const QString &text)
         m_texts[index] = text;
 }
 
-std::optional<LanguageTable::Entry> LanguageTable::parseLine(const QString &rawLine)
+std::optional<LanguageTable::Entry> LanguageTable::parseLine(QStringView rawLine)
 {
-    const QString line = trimBlanks(rawLine);
+    const QStringView line = trimmedBlanks(rawLine);
     if (!line.startsWith(QLatin1String("STR")))
         return std::nullopt;
     const qsizetype equals = line.indexOf(QLatin1Char('='));
@@ -106,29 +114,31 @@ std::optional<LanguageTable::Entry> LanguageTable::parseLine(const QString &rawL
     const qsizetype indexLength = equals - 1 - 3;
     if (indexLength <= 0)
         return std::nullopt;
-    const std::optional<qint32> index = IntegerRule::toInt32(trimBlanks(QStringView(line).mid(3, indexLength)));
+    const std::optional<qint32> index = IntegerRule::toInt32(trimmedBlanks(line.mid(3, indexLength)).toString());
     if (!index || *index < 0 || *index >= Size)
         return std::nullopt;
 
-    QString value = trimBlanks(QStringView(line).mid(equals + 1));
+    QStringView value = trimmedBlanks(line.mid(equals + 1));
     if (value.isEmpty())
         return std::nullopt;
     // "/#/" starts a remark. A value that is empty once the remark is cut off leaves the
     // entry as it was, like an empty value.
     const qsizetype remark = value.indexOf(QLatin1String("/#/"));
     if (remark >= 0) {
-        value = trimBlanks(QStringView(value).left(remark));
+        value = trimmedBlanks(value.left(remark));
         if (value.isEmpty())
             return std::nullopt;
     }
     // Pilcrows enclose a text whose leading and trailing blanks must stay.
     if (value.startsWith(Pilcrow)) {
-        value.remove(0, 1);
+        value = value.mid(1);
         const qsizetype close = value.indexOf(Pilcrow);
         if (close >= 0)
             value.truncate(close);
     }
-    return Entry{*index, value};
+    QString text = value.toString();
+    dropControls(text);
+    return Entry{*index, text};
 }
 
 QString LanguageTable::decode(const QByteArray &bytes)
@@ -147,7 +157,7 @@ QString LanguageTable::decode(const QByteArray &bytes)
     return fromWindows1252(view);
 }
 
-int LanguageTable::overlay(const QString &fileText)
+int LanguageTable::overlay(QStringView fileText)
 {
     int applied = 0;
     qsizetype start = 0;
@@ -157,7 +167,7 @@ int LanguageTable::overlay(const QString &fileText)
         while (end < length && fileText.at(end) != QLatin1Char('\n') && fileText.at(end) != QLatin1Char('\r'))
             ++end;
         if (end > start) {
-            if (const std::optional<Entry> entry = parseLine(fileText.mid(start, end - start))) {
+            if (const std::optional<Entry> entry = parseLine(fileText.sliced(start, end - start))) {
                 m_texts[entry->index] = entry->text;
                 ++applied;
             }
@@ -167,12 +177,18 @@ int LanguageTable::overlay(const QString &fileText)
     return applied;
 }
 
-bool LanguageTable::overlayFile(const QString &path)
+bool LanguageTable::overlayFile(const QString &path, QString *error)
 {
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
+    InputFile::Result file = InputFile::read(path, InputFile::MaxLanguageBytes);
+    if (!file.ok()) {
+        if (error)
+            *error = file.status == InputFile::Result::Missing ? QStringLiteral("the file does not exist") : file.error;
         return false;
-    overlay(decode(file.readAll()));
+    }
+    QString text = decode(file.bytes);
+    // The bytes are no longer needed once decoded: at most the text and one value stay.
+    file.bytes = QByteArray();
+    overlay(text);
     return true;
 }
 
@@ -184,18 +200,19 @@ QString LanguageTable::languageFile(const QString &languageFolder, const QString
     return ProjectXml::existingPath(languageFolder + QLatin1Char('/') + language + QStringLiteral(".lng"));
 }
 
-QString LanguageTable::build(const QString &languageFolder, const QString &language)
+QString LanguageTable::build(const QString &languageFolder, const QString &language, QString *error)
 {
     resetToEnglish();
+    QString why;
     const QString file = languageFile(languageFolder, language);
-    if (!file.isEmpty()) {
-        overlayFile(file);
-        return language;
+    const QString used = file.isEmpty() ? languageFile(languageFolder, english()) : file;
+    if (!used.isEmpty() && !overlayFile(used, &why)) {
+        // A file that cannot be read leaves the built-in English texts in place.
+        resetToEnglish();
+        if (error)
+            *error = QStringLiteral("The language file %1 cannot be read: %2").arg(QDir::toNativeSeparators(used), why);
     }
-    const QString englishFile = languageFile(languageFolder, english());
-    if (!englishFile.isEmpty())
-        overlayFile(englishFile);
-    return english();
+    return file.isEmpty() ? english() : language;
 }
 
 namespace Lang {

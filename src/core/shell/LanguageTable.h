@@ -2,6 +2,7 @@
 #include <QByteArray>
 #include <QString>
 #include <QStringList>
+#include <QStringView>
 #include <optional>
 
 // The language table: 2100 texts addressed by index, built from the built-in English set
@@ -25,7 +26,8 @@ public:
         QString text;
     };
     // The entry a line sets, or nothing when the line is not a well-formed entry.
-    static std::optional<Entry> parseLine(const QString &line);
+    // Control characters other than the tab are dropped from the text.
+    static std::optional<Entry> parseLine(QStringView line);
 
     // The text of a language file: UTF-8 or UTF-16 when it starts with a byte-order mark,
     // Windows-1252 otherwise.
@@ -33,14 +35,16 @@ public:
 
     // Applies every well-formed line in file order (later lines win); returns how many
     // lines were applied.
-    int overlay(const QString &fileText);
-    // Reads and overlays a file; false when it cannot be read (the table is unchanged).
-    bool overlayFile(const QString &path);
+    int overlay(QStringView fileText);
+    // Reads and overlays a file; false (with the reason) when it cannot be read: a file that
+    // is not a regular file or is larger than the cap of language files is not read.
+    bool overlayFile(const QString &path, QString *error = nullptr);
 
     // Start-up and language choice: the English set overlaid by `language`.lng from the
     // language folder, else by English.lng. Returns the language in effect: `language`
-    // when its file exists, else "English" (the caller stores it as the setting).
-    QString build(const QString &languageFolder, const QString &language);
+    // when its file exists, else "English" (the caller stores it as the setting). A file that
+    // exists but cannot be read leaves the English set, with the message in `error`.
+    QString build(const QString &languageFolder, const QString &language, QString *error = nullptr);
 
     // The path of `language`.lng in the folder, empty when the name is not a plain file
     // name or no such file exists.
@@ -57,8 +61,8 @@ namespace Lang {
 LanguageTable &active();
 inline QString text(int index) { return active().text(index); }
 // Rebuilds the shared table; returns the language in effect (see LanguageTable::build).
-inline QString build(const QString &languageFolder, const QString &language)
+inline QString build(const QString &languageFolder, const QString &language, QString *error = nullptr)
 {
-    return active().build(languageFolder, language);
+    return active().build(languageFolder, language, error);
 }
 } // namespace Lang

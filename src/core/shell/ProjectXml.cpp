@@ -1,8 +1,10 @@
 #include "core/shell/ProjectXml.h"
 
 #include <QDir>
-#include <QFile>
 #include <QFileInfo>
+#include <QXmlStreamReader>
+
+#include "core/shell/InputFile.h"
 
 namespace ProjectXml {
 
@@ -10,13 +12,15 @@ QString existingPath(const QString &path)
 {
     if (path.isEmpty())
         return {};
+    // Whatever sits under the name (a device, a FIFO) is found, so that its reader refuses it
+    // instead of taking it for a missing file that a save would then replace.
     QFileInfo info(path);
-    if (info.isFile())
+    if (info.exists() && !info.isDir())
         return path;
     const QDir dir = info.absoluteDir();
     if (!dir.exists())
         return {};
-    const QStringList entries = dir.entryList(QDir::Files | QDir::Hidden);
+    const QStringList entries = dir.entryList(QDir::Files | QDir::System | QDir::Hidden);
     for (const QString &entry : entries) {
         if (entry.compare(info.fileName(), Qt::CaseInsensitive) == 0)
             return dir.filePath(entry);
@@ -24,9 +28,46 @@ QString existingPath(const QString &path)
     return {};
 }
 
+QString nestingError(const QByteArray &bytes)
+{
+    // A streaming pass stops at the first level too deep, before any tree is built; syntax
+    // faults are left to the parse that follows, which reports them with their position.
+    QXmlStreamReader xml(bytes);
+    int depth = 0;
+    while (!xml.atEnd()) {
+        switch (xml.readNext()) {
+        case QXmlStreamReader::StartElement:
+            if (++depth > InputFile::MaxXmlDepth)
+                return depthMessage();
+            break;
+        case QXmlStreamReader::EndElement:
+            --depth;
+            break;
+        default:
+            break;
+        }
+    }
+    return {};
+}
+
+QString depthMessage()
+{
+    return QStringLiteral("its elements are nested deeper than %1 levels").arg(InputFile::MaxXmlDepth);
+}
+
 ReadResult parse(const QByteArray &bytes)
 {
     ReadResult result;
+    if (bytes.size() > InputFile::MaxXmlBytes) {
+        result.status = ReadResult::Unreadable;
+        result.error = InputFile::tooLargeMessage(InputFile::MaxXmlBytes);
+        return result;
+    }
+    result.error = nestingError(bytes);
+    if (!result.error.isEmpty()) {
+        result.status = ReadResult::Unreadable;
+        return result;
+    }
     QString message;
     int line = 0;
     int column = 0;
@@ -51,14 +92,16 @@ ReadResult read(const QString &path)
     const QString actual = existingPath(path);
     if (actual.isEmpty())
         return {};
-    QFile file(actual);
-    if (!file.open(QIODevice::ReadOnly)) {
+    const InputFile::Result file = InputFile::read(actual, InputFile::MaxXmlBytes);
+    if (file.status == InputFile::Result::Missing)
+        return {};
+    if (!file.ok()) {
         ReadResult result;
         result.status = ReadResult::Unreadable;
-        result.error = file.errorString();
+        result.error = file.error;
         return result;
     }
-    return parse(file.readAll());
+    return parse(file.bytes);
 }
 
 QString childText(const QDomElement &parent, const QString &name, bool *found)

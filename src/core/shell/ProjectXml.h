@@ -25,8 +25,14 @@ struct ReadResult {
 
 // Looks the file up by its exact name first; when that is missing, a file of the same
 // name in another letter case in the same folder is read (projects copied from Windows).
+// Only a regular file within the size cap of XML files is read; a document nested deeper than
+// the cap is refused before any tree is built.
 ReadResult read(const QString &path);
 ReadResult parse(const QByteArray &bytes);
+
+// Why a document nests too deep, or empty when it does not (syntax faults are not judged).
+QString nestingError(const QByteArray &bytes);
+QString depthMessage();
 
 // The existing file for `path`: the exact name, else a case-insensitive match beside it,
 // else an empty string.

@@ -1,9 +1,8 @@
 #include "core/shell/Settings.h"
 
 #include "core/shell/AtomicFile.h"
+#include "core/shell/InputFile.h"
 #include "core/shell/ProjectXml.h"
-
-#include <QFile>
 
 Settings Settings::fromXml(const QByteArray &bytes)
 {
@@ -39,10 +38,10 @@ Settings Settings::fromXml(const QByteArray &bytes)
 
 Settings Settings::load(const QString &path)
 {
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
+    const InputFile::Result file = InputFile::read(path, InputFile::MaxXmlBytes);
+    if (!file.ok())
         return Settings();
-    return fromXml(file.readAll());
+    return fromXml(file.bytes);
 }
 
 QByteArray Settings::toXml() const

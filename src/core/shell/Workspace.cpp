@@ -43,9 +43,10 @@ bool Workspace::createFolders()
     return ok;
 }
 
-void Workspace::startUp()
+void Workspace::startUp(bool create)
 {
-    createFolders();
+    if (create)
+        createFolders();
     m_settings = Settings::load(settingsPath());
     // The remembered name stays in memory (and is saved again) even when its folder is gone.
     const QString name = m_settings.projectName;
@@ -134,6 +135,23 @@ int Workspace::messageIndex(CreateResult result)
     case CreateResult::CreateFailed: return 43;  // "Error! Name project is not valid"
     }
     return 43;
+}
+
+QString Workspace::creationProblem() const
+{
+    const QFileInfo program(m_programFolder);
+    if (!program.exists())
+        return QStringLiteral("The program folder %1 does not exist.").arg(QDir::toNativeSeparators(m_programFolder));
+    if (!program.isDir())
+        return QStringLiteral("The program folder %1 is not a folder.").arg(QDir::toNativeSeparators(m_programFolder));
+    const QFileInfo projects(projectsFolder());
+    if (!projects.exists())
+        return QStringLiteral("The folder %1 does not exist and cannot be created.").arg(QDir::toNativeSeparators(projectsFolder()));
+    if (!projects.isDir())
+        return QStringLiteral("%1 is not a folder.").arg(QDir::toNativeSeparators(projectsFolder()));
+    if (!projects.isWritable())
+        return QStringLiteral("The folder %1 is not writable.").arg(QDir::toNativeSeparators(projectsFolder()));
+    return {};
 }
 
 QStringList Workspace::listProjects() const

@@ -20,9 +20,10 @@ public:
     QString languageFolder() const;
     QString settingsPath() const;
 
-    // Start-up: creates the three folders when missing, loads the settings, and makes the
-    // remembered project active when its folder still exists.
-    void startUp();
+    // Start-up: creates the three folders when missing (unless `createFolders` is off, for
+    // commands that only read), loads the settings, and makes the remembered project active
+    // when its folder still exists.
+    void startUp(bool createFolders = true);
     bool createFolders();
 
     Settings &settings() { return m_settings; }
@@ -45,6 +46,9 @@ public:
     CreateResult createProject(const QString &name);
     // The language-table index of the message for a refused creation.
     static int messageIndex(CreateResult result);
+    // Why no project at all can be created (the program folder is a file, PROJECTS is missing
+    // and cannot be made, or is not writable), or empty when the cause lies in the name.
+    QString creationProblem() const;
 
     // A single plain folder name: no separators, not "." or "..", no control characters.
     static bool isPlainFolderName(const QString &name);

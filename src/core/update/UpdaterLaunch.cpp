@@ -1,5 +1,7 @@
 #include "core/update/UpdaterLaunch.h"
 
+#include "core/compiler/BankWriter.h"
+#include "core/compiler/Composition.h"
 #include "core/shell/AtomicFile.h"
 #include "core/shell/ProgramRunner.h"
 #include "core/update/UpdateJob.h"
@@ -34,6 +36,20 @@ UpdatePlan UpdaterLaunch::plan(const UpdateRequest &r, bool needUpdater)
         if (!QFileInfo::exists(file)) {
             p.problem = UpdatePlan::Problem::Missing;
             p.error = QStringLiteral("The image %1 does not exist: the update was not started.").arg(file);
+            return p;
+        }
+    }
+
+    // The device image goes out only as the complete set one compile wrote, never a mix of
+    // two compiles or files changed since.
+    if (r.options.project) {
+        QStringList names;
+        for (const BankFileSpec &file : CompositionTable::forType(r.type).files)
+            names.append(file.name);
+        const QString mismatch = names.isEmpty() ? QString() : BankWriter::verify(r.folders.project, names);
+        if (!mismatch.isEmpty()) {
+            p.problem = UpdatePlan::Problem::Missing;
+            p.error = mismatch + QStringLiteral(" The update was not started.");
             return p;
         }
     }

@@ -10,12 +10,22 @@ struct Settings;
 // columns and header hints, and the shared row routines: delete, insert, copy and paste with
 // the program's one-row clipboard, CSV export, auto-size on a header double click and the
 // Enter jump. Rows are numbered from 1 in every routine, as the user sees them.
+//
+// Editing works as in a spreadsheet: typing on a selected cell replaces its text, Tab and
+// Shift+Tab commit and select the next or previous cell, Enter commits and selects the cell
+// below (or jumps to the next field with the Enter preference), Escape drops the edit, F2 or a
+// double click edits the text in place. A rectangle of cells is copied, cut and pasted as
+// tab-separated text through the system clipboard (Ctrl+C, Ctrl+X, Ctrl+V), Delete empties it,
+// Ctrl+A selects every cell; each paste, cut or clear is one undo step.
 class EditorGrid : public QTableView {
     Q_OBJECT
 public:
     explicit EditorGrid(QWidget *parent = nullptr);
 
     GridModel *gridModel() const { return m_model; }
+    using QTableView::edit;
+    // A cell editor is open.
+    bool isEditing() const { return state() == EditingState; }
     // Columns, rows and the new-row cells; hidden columns are hidden.
     void setup(const QList<GridColumn> &columns, int rows, int rowNumberHeaderText,
                const GridRows::Row &blankRow = {}, const QString &rowNumberHeader = {});
@@ -26,7 +36,10 @@ public:
 
     // The row of the current cell (1 when there is none).
     int selectedRow() const;
+    // Makes the cell current and the only one selected (rows from 1, data columns from 0).
     void selectCell(int row, int dataColumn);
+    // The first visible cell of row 1.
+    void selectFirstCell();
 
     void deleteRow(int row);
     void insertRow(int row);
@@ -42,6 +55,24 @@ public:
     bool writeCsv(const QString &path, QString *error = nullptr) const;
     // Sizes column `column` (0 = row numbers) to its content when the auto-size preference is on.
     void autoSizeColumn(int column);
+    // Every column as wide as its header and its widest cell; text columns stop at a cap and
+    // show longer texts elided, with the whole text as tooltip.
+    void fitColumns();
+    int textColumnCap() const;
+
+    // The selected rectangle of cells as tab-separated text (the current cell when nothing is
+    // selected); visible columns only.
+    QString selectedText() const;
+    void copyCells();
+    // Pastes tab-separated text at the top left of the selection: what falls past the last row
+    // or column, or that a column does not take, is left out with one message; one undo step.
+    // A single value fills the whole selection. Returns whether any cell changed.
+    bool pasteText(const QString &text);
+    bool pasteCells();
+    void cutCells();
+    // Empties the selected cells (new-row values in check-box and pick-list columns).
+    void clearCells();
+    void selectAllCells();
 
 signals:
     // A row was copied into the clipboard from this grid (other grids of the window drop their mark).
@@ -49,13 +80,24 @@ signals:
 
 protected:
     void keyPressEvent(QKeyEvent *event) override;
+    bool edit(const QModelIndex &index, EditTrigger trigger, QEvent *event) override;
     void closeEditor(QWidget *editor, QAbstractItemDelegate::EndEditHint hint) override;
+    bool viewportEvent(QEvent *event) override;
 
 private:
     bool enterJumps() const;
     void jumpFromCurrent();
+    void moveTo(const QModelIndex &index);
+    // Typing a character on a selected text cell: opens its editor empty and types it there.
+    bool startTyping(QKeyEvent *event);
+    // The visible data columns (view numbering), left to right.
+    QList<int> visibleColumns() const;
+    // The selected rectangle in view numbering; the current cell when nothing is selected.
+    bool selectedRect(int *top, int *left, int *bottom, int *right) const;
+    int cellTextWidth(const QString &text) const;
 
     GridModel *m_model;
     const Settings *m_settings = nullptr;
     bool m_validCopy = false;
+    QPersistentModelIndex m_editing;    // the cell whose editor is open
 };

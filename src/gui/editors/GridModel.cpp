@@ -143,6 +143,39 @@ void GridModel::setCell(int row, int dataColumn, const QString &text)
         applyCell(row, dataColumn, clean);
 }
 
+QString GridModel::acceptedText(int dataColumn, const QString &text, bool *accepted) const
+{
+    *accepted = true;
+    if (dataColumn < 0 || dataColumn >= dataColumns()) {
+        *accepted = false;
+        return {};
+    }
+    const GridColumn &spec = m_columns.at(dataColumn);
+    const QString clean = TableFile::cleanCell(text);
+    const QString trimmed = clean.trimmed();
+    switch (spec.kind) {
+    case GridColumn::Text:
+    case GridColumn::EditablePickList:
+        return clean;
+    case GridColumn::CheckBox:
+        if (trimmed.isEmpty())
+            return blankRow().at(dataColumn);
+        if (trimmed.compare(QLatin1String("Y"), Qt::CaseInsensitive) == 0)
+            return QStringLiteral("Y");
+        if (trimmed.compare(QLatin1String("N"), Qt::CaseInsensitive) == 0)
+            return QStringLiteral("N");
+        break;
+    case GridColumn::PickList:
+        if (trimmed.isEmpty())
+            return blankRow().at(dataColumn);
+        if (spec.items.contains(trimmed))
+            return trimmed;
+        break;
+    }
+    *accepted = false;
+    return {};
+}
+
 void GridModel::applyCell(int row, int dataColumn, const QString &text)
 {
     m_rows[row][dataColumn] = text;

@@ -51,6 +51,14 @@ public:
     void setColumns(const QList<GridColumn> &columns, int rowNumberHeaderText, const QString &rowNumberHeader = {});
     const QList<GridColumn> &columns() const { return m_columns; }
     int dataColumns() const { return int(m_columns.size()); }
+    // Per data column: whether it is a check box.
+    QList<bool> checkBoxColumns() const
+    {
+        QList<bool> out;
+        for (const GridColumn &c : m_columns)
+            out << (c.kind == GridColumn::CheckBox);
+        return out;
+    }
     void setBlankRow(const GridRows::Row &blank) { m_blank = blank; }
     GridRows::Row blankRow() const { return GridRows::emptyRow(dataColumns(), m_blank); }
 
@@ -70,6 +78,12 @@ public:
     QString cell(int row, int dataColumn) const;
     // One undoable cell edit; control characters are left out of the text.
     void setCell(int row, int dataColumn, const QString &text);
+
+    // The cell text that `text` becomes in data column `dataColumn` under the column's editor
+    // rules: plain one-line text; "Y"/"N" in a check box (empty gives the new-row value); an
+    // item of a fixed pick list (empty gives the new-row value). `accepted` is false when the
+    // column cannot take the text at all.
+    QString acceptedText(int dataColumn, const QString &text, bool *accepted) const;
 
     // Applied by the undo commands.
     void applyRows(const GridRows::Rows &rows);

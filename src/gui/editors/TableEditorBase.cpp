@@ -75,6 +75,11 @@ void TableEditorBase::build(const TableFileSpec &file, const QList<EditorTable> 
         m_tabs = new QTabWidget(this);
         m_tabs->setObjectName(QStringLiteral("PC_Tables"));
         layout->addWidget(m_tabs, 1);
+        // A tab chosen by the mouse hands the keyboard to its table.
+        connect(m_tabs, &QTabWidget::currentChanged, this, [this](int t) {
+            if (EditorGrid *g = m_grids.value(t); g && isVisible())
+                g->setFocus(Qt::OtherFocusReason);
+        });
     }
     for (int t = 0; t < tables.size(); ++t) {
         const EditorTable &def = tables.at(t);
@@ -177,6 +182,7 @@ void TableEditorBase::Set_Lang()
         if (m_tabs)
             m_tabs->setTabText(t, text(m_tables.at(t).tabText));
         m_grids.at(t)->applyLanguage();
+        m_grids.at(t)->fitColumns();
     }
     applyOwnLanguage();
 }
@@ -213,12 +219,30 @@ void TableEditorBase::FormShow()
         grid->gridModel()->setRows(GridRows::emptyRows(m_tables.at(t).rows, grid->gridModel()->dataColumns(),
                                                        m_tables.at(t).blankRow));
         grid->clearCopyMark();
-        grid->setCurrentIndex(grid->gridModel()->index(0, 1));
     }
     setActiveTable(0);
     prepare();
     load();
     m_undo->clear();
+    // The keyboard starts in the first cell of the first table: typing at once fills it.
+    for (EditorGrid *grid : std::as_const(m_grids)) {
+        grid->fitColumns();
+        grid->selectFirstCell();
+    }
+    if (!m_grids.isEmpty())
+        m_grids.first()->setFocus(Qt::OtherFocusReason);
+}
+
+void TableEditorBase::focusCell(int table, int row, int dataColumn)
+{
+    setActiveTable(table);
+    EditorGrid *grid = m_grids.value(table);
+    if (!grid)
+        return;
+    grid->selectCell(row, qMax(0, dataColumn));
+    // After a message box the window may have lost the keyboard: take it back for the cell.
+    activateWindow();
+    grid->setFocus(Qt::OtherFocusReason);
 }
 
 void TableEditorBase::load()
@@ -277,11 +301,7 @@ bool TableEditorBase::Controllo_Dati()
     if (fault.ok())
         return true;
     MessageBox::error(this, fault.message);
-    setActiveTable(fault.table);
-    if (EditorGrid *grid = m_grids.value(fault.table)) {
-        grid->selectCell(fault.row, qMax(0, fault.column));
-        grid->setFocus();
-    }
+    focusCell(fault.table, fault.row, fault.column);
     return false;
 }
 
@@ -297,9 +317,11 @@ void TableEditorBase::Btn_DelRowClick()
     if (!grid)
         return;
     const int row = grid->selectedRow();
-    if (MessageBox::ask(this, Lang::text(m_captions.deleteConfirm) + QString::number(row),
-                        QMessageBox::Yes | QMessageBox::No, QMessageBox::Question)
-        == QMessageBox::Yes)
+    // An empty row loses nothing: no question.
+    if (!GridRows::holdsText(grid->gridModel()->rows().value(row - 1), grid->gridModel()->checkBoxColumns())
+        || MessageBox::ask(this, Lang::text(m_captions.deleteConfirm) + QString::number(row),
+                           QMessageBox::Yes | QMessageBox::No, QMessageBox::Question)
+               == QMessageBox::Yes)
         grid->deleteRow(row);
 }
 
@@ -324,7 +346,7 @@ void TableEditorBase::Btn_Export_CSVClick()
 void TableEditorBase::Btn_OKClick()
 {
     if (!m_allRowsInUse) {
-        // Rows after the first empty row would be lost without a word: ask first.
+        // Rows after the first empty row would be lost without a word: ask first; Enter keeps them.
         for (int t = 0; t < m_grids.size(); ++t) {
             const GridRows::Rows &rows = m_grids.at(t)->gridModel()->rows();
             const int key = m_tables.at(t).keyColumn;
@@ -334,10 +356,9 @@ void TableEditorBase::Btn_OKClick()
                 continue;
             const int firstEmpty = GridRows::rowsInUse(rows, key, trim) + 1;
             if (MessageBox::ask(this, EditorTexts::dropRowsAfterEmpty(tableCaption(t), firstEmpty, dropped),
-                                QMessageBox::Yes | QMessageBox::No, QMessageBox::Question)
+                                QMessageBox::Yes | QMessageBox::No, QMessageBox::Question, QMessageBox::No)
                 != QMessageBox::Yes) {
-                setActiveTable(t);
-                m_grids.at(t)->selectCell(firstEmpty, key);
+                focusCell(t, firstEmpty, key);
                 return;
             }
         }

@@ -97,6 +97,8 @@ protected:
 
 private:
     QString tableCaption(int table) const;
+    // Shows the table, makes the cell current and gives the grid the keyboard.
+    void focusCell(int table, int row, int dataColumn);
     void load();
 
     Workspace &m_workspace;

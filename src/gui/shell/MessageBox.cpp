@@ -8,15 +8,20 @@ QList<QMessageBox::StandardButton> g_answers;
 QList<MessageBox::Shown> g_shown;
 
 QMessageBox::StandardButton show(QWidget *parent, QMessageBox::Icon icon, const QString &text,
-                                 QMessageBox::StandardButtons buttons)
+                                 QMessageBox::StandardButtons buttons,
+                                 QMessageBox::StandardButton defaultButton = QMessageBox::NoButton)
 {
     if (g_scripted) {
-        g_shown.append({icon, text});
+        g_shown.append({icon, text, defaultButton});
         if (buttons == QMessageBox::Ok)
             return QMessageBox::Ok;
-        return g_answers.isEmpty() ? QMessageBox::Yes : g_answers.takeFirst();
+        if (!g_answers.isEmpty())
+            return g_answers.takeFirst();
+        return defaultButton != QMessageBox::NoButton ? defaultButton : QMessageBox::Yes;
     }
     QMessageBox box(icon, QString(), text, buttons, parent);
+    if (defaultButton != QMessageBox::NoButton)
+        box.setDefaultButton(defaultButton);
     // Language texts and user texts are plain text, never markup.
     box.setTextFormat(Qt::PlainText);
     return QMessageBox::StandardButton(box.exec());
@@ -31,9 +36,9 @@ void error(QWidget *parent, const QString &text)
 }
 
 QMessageBox::StandardButton ask(QWidget *parent, const QString &text, QMessageBox::StandardButtons buttons,
-                                QMessageBox::Icon icon)
+                                QMessageBox::Icon icon, QMessageBox::StandardButton defaultButton)
 {
-    return show(parent, icon, text, buttons);
+    return show(parent, icon, text, buttons, defaultButton);
 }
 
 void information(QWidget *parent, const QString &text)

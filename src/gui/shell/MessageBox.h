@@ -12,18 +12,21 @@ namespace MessageBox {
 struct Shown {
     QMessageBox::Icon icon;
     QString text;
+    QMessageBox::StandardButton defaultButton = QMessageBox::NoButton;
 };
 
 // Error box with one OK button.
 void error(QWidget *parent, const QString &text);
-// Warning or question box; returns the button pressed.
+// Warning or question box; returns the button pressed. `defaultButton` is the one Enter presses
+// (the toolkit's choice when none is given).
 QMessageBox::StandardButton ask(QWidget *parent, const QString &text,
                                 QMessageBox::StandardButtons buttons = QMessageBox::Yes | QMessageBox::No,
-                                QMessageBox::Icon icon = QMessageBox::Warning);
+                                QMessageBox::Icon icon = QMessageBox::Warning,
+                                QMessageBox::StandardButton defaultButton = QMessageBox::NoButton);
 void information(QWidget *parent, const QString &text);
 
-// Test seam: while scripted, boxes are not shown; `ask` returns the queued answers in turn
-// (Yes when none is queued) and every box is recorded.
+// Test seam: while scripted, boxes are not shown; `ask` returns the queued answers in turn (when
+// none is queued: its default button, as Enter would, else Yes) and every box is recorded.
 void setScripted(bool scripted);
 void queueAnswer(QMessageBox::StandardButton answer);
 QList<Shown> takeShown();

@@ -4,17 +4,23 @@
 #include <QFileInfo>
 
 #include "core/descriptors/EdsWriter.h"
+#include "core/descriptors/GsdWriter.h"
 #include "core/descriptors/GsdmlWriter.h"
 #include "core/shell/LanguageTable.h"
+#include "gui/descriptors/ProfibusGsdStep.h"
 #include "gui/descriptors/TFProfinetFileName.h"
 #include "gui/shell/FileDialogs.h"
 #include "gui/editors/TFDNet.h"
 #include "gui/editors/TFDefOffset.h"
+#include "gui/editors/TFCAN_Rec_Frames.h"
+#include "gui/editors/TFCAN_Send_Frame.h"
 #include "gui/editors/TFNodeGuard.h"
 #include "gui/editors/TFReStart_Devices.h"
 #include "gui/editors/TFSet_PDO_Access.h"
 #include "gui/editors/TFSet_SDO_Client_Access.h"
 #include "gui/editors/TFSet_SDO_Server_Access.h"
+#include "gui/editors/TF_Rec_Info.h"
+#include "gui/editors/TF_Sen_Info.h"
 #include "gui/params/TFParGen.h"
 #include "gui/update/TFBootTCP.h"
 #include "gui/update/UpdateDeviceStep.h"
@@ -54,6 +60,8 @@ void wireDescriptors(TFMain &main)
                         EdsWriter::write(type, main.workspace().projectFolder(), path, QDateTime::currentDateTime()));
         });
     }
+    if (GsdWriter::writesGsd(type))
+        main.setStepAction(Step::ProfibusGsd, [&main] { Profibus_GSD(&main, main.workspace()); });
     if (!VariantCatalogue::hasStep(type, Step::ProfinetXml))
         return;
     auto *fileName = new TFProfinetFileName(main.workspace(), type, &main);
@@ -81,6 +89,10 @@ void wireDescriptors(TFMain &main)
 void wireSteps(TFMain &main)
 {
     wireWindow<TFParGen>(main, Step::SetCommunication);
+    wireWindow<TFCAN_Rec_Frames>(main, Step::CanRecFrame);
+    wireWindow<TF_Rec_Info>(main, Step::CanRecInfo);
+    wireWindow<TFCAN_Send_Frame>(main, Step::CanSendFrame);
+    wireWindow<TF_Sen_Info>(main, Step::CanSendInfo);
     wireWindow<TFSet_PDO_Access>(main, Step::PdoAccess);
     wireWindow<TFSet_SDO_Client_Access>(main, Step::SdoClient);
     wireWindow<TFSet_SDO_Server_Access>(main, Step::SdoServer);

@@ -277,7 +277,11 @@ void TFMain::showActiveConfiguration()
 
 QString TFMain::buildLanguage(const QString &language)
 {
-    return Lang::build(m_workspace.languageFolder(), language);
+    QString error;
+    const QString inEffect = Lang::build(m_workspace.languageFolder(), language, &error);
+    if (!error.isEmpty())
+        MessageBox::error(this, error);
+    return inEffect;
 }
 
 void TFMain::Change_Language()

@@ -513,6 +513,11 @@ private slots:
             << 24 << "PDO_CANopen.xml"
             << canopenFile("<Transmit_PDO><row COB-ID=\"1\" Dimension=\"1\" Address_B1=\"1\" Send_Time=\"1s\" EnableSync=\"Y\" NumSync=\"3\"/></Transmit_PDO>")
             << "PDO_CANopen.xml, section Transmit_PDO, row 1: the attribute \"Send_Time\" is not an integer: \"1s\".";
+        QTest::newRow("node-guard row without its node")
+            << 8 << "NodeGuard.xml"
+            << QByteArray("<Node_Guarding><row NodeID=\"5\" GuardTime=\"100\" LifeTimeFactor=\"2\"/>"
+                          "<row NodeID=\" \" GuardTime=\"100\" LifeTimeFactor=\"2\"/></Node_Guarding>")
+            << "NodeGuard.xml, row 2: the attribute \"NodeID\" is not an integer: \" \".";
         QTest::newRow("table file that does not parse")
             << 8 << "PDO_CANopen.xml" << QByteArray("<EtherNetIP_to_SDO_CANopen><Receive_PDO>")
             << "The file PDO_CANopen.xml cannot be read: ";

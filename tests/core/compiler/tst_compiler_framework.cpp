@@ -153,6 +153,9 @@ private slots:
         const QString project = newProject(dir);
         const QSet<QString> bankNames{"bank.bin", "bank1.bin", "bank2.bin", "bank3.bin", "bank4.bin",
                                       "bank_K64.bin", "bank1_K64.bin", "bank2_K64.bin"};
+        // Whatever the later families add, the first ones compile.
+        for (int type : {8, 24, 1})
+            QVERIFY2(Compiler::missingParts(type).isEmpty(), qPrintable(QString::number(type)));
         for (int type : VariantCatalogue::allTypes()) {
             const Composition c = CompositionTable::forType(type);
             QSet<QString> seen;
@@ -163,10 +166,10 @@ private slots:
             }
             const CompileResult r = Compiler::compile(type, project);
             const QString label = QStringLiteral("type %1: %2").arg(type).arg(r.message);
-            if (type == 8 || type == 24 || type == 1) {
-                QVERIFY2(r.ok, qPrintable(label));
-            } else if (type == 36) {
+            if (type == 36) {
                 QVERIFY2(r.ok && r.files.isEmpty() && c.files.isEmpty(), qPrintable(label));
+            } else if (Compiler::missingParts(type).isEmpty()) {
+                QVERIFY2(r.ok && r.files.size() == c.files.size(), qPrintable(label));
             } else {
                 QVERIFY2(!r.ok && r.files.isEmpty(), qPrintable(label));
                 QVERIFY2(r.message.startsWith(QStringLiteral("Converter type %1 cannot be compiled yet: ").arg(type)),
@@ -180,8 +183,8 @@ private slots:
         QTest::addColumn<int>("type");
         QTest::addColumn<QStringList>("missing");
         QTest::newRow("CANopen / SNMP") << 33 << QStringList{"the SNMP trap table section"};
-        QTest::newRow("CAN with SNMP") << 15 << QStringList{"the CAN compile rule", "the SNMP trap table section"};
-        QTest::newRow("PROFIBUS") << 3 << QStringList{"the PROFIBUS compile rule"};
+        QTest::newRow("CAN with SNMP") << 15 << QStringList{"the SNMP trap table section"};
+        QTest::newRow("DeviceNet slave") << 2 << QStringList{"the DeviceNet slave compile rule"};
         QTest::newRow("M-Bus") << 10 << QStringList{"the M-Bus compile rule"};
         QTest::newRow("Modbus TCP slave with SNMP")
             << 17 << QStringList{"the Modbus TCP slave compile rule", "the SNMP trap table section"};

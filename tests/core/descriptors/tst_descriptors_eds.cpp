@@ -366,18 +366,6 @@ private slots:
         QCOMPARE(section(s, "[3000sub2]")->value("AccessType"), QStringLiteral("rw"));
     }
 
-    void unparsedPdoCells()
-    {
-        // A COB-ID that does not convert counts as 0, a Dimension as 8.
-        const Run r = run(8, pdoFile({{"zz", "?"}}, {}), QByteArray());
-        QVERIFY2(r.result.ok, qPrintable(r.result.message));
-        const QList<IniSection> s = parseIni(r.bytes);
-        QCOMPARE(section(s, "[1400sub1]")->value("DefaultValue"), QStringLiteral("0x00000000"));
-        QCOMPARE(section(s, "[1600]")->value("SubNumber"), QStringLiteral("9"));
-        QCOMPARE(section(s, "[7000sub8]")->value("ParameterName"), QStringLiteral("b8"));
-        verifyImportable(s);
-    }
-
     void thirtyPdosAtMost()
     {
         QList<QPair<QString, QString>> many;
@@ -412,7 +400,20 @@ private slots:
         QTest::newRow("server object on a PDO object")
             << pdoFile({{"1", "1"}}, {}) << sdoServerFile({{"0x1400", "5", "1"}}, {}) << "[1400]";
         QTest::newRow("index out of range") << QByteArray() << sdoServerFile({{"0x12345", "1", "1"}}, {}) << "out of range";
-        QTest::newRow("sub-index not a number") << QByteArray() << sdoServerFile({}, {{"0x2000", "x", "1"}}) << "out of range";
+        // A cell the EDS describes that does not convert would be described as a made-up value.
+        QTest::newRow("sub-index not a number")
+            << QByteArray() << sdoServerFile({}, {{"0x2000", "x", "1"}}) << "row 1 of [SDO in Write] has the SubIndex \"x\"";
+        QTest::newRow("empty index") << QByteArray() << sdoServerFile({{"0x2000", "1", "1"}, {"", "1", "1"}}, {})
+                                     << "row 2 of [SDO in Read] has the Index \"\"";
+        QTest::newRow("NByte not a number") << QByteArray() << sdoServerFile({{"0x2000", "1", "two"}}, {})
+                                            << "has the NByte \"two\"";
+        QTest::newRow("NByte 3") << QByteArray() << sdoServerFile({{"0x2000", "1", "3"}}, {}) << "has 3 bytes";
+        QTest::newRow("COB-ID not a number") << pdoFile({{"zz", "1"}}, {}) << QByteArray()
+                                             << "PDO_CANopen.xml: row 1 of [Receive PDO] has the COB-ID \"zz\"";
+        QTest::newRow("empty COB-ID") << pdoFile({}, {{"0x181", "1"}, {"", "1"}}) << QByteArray()
+                                      << "row 2 of [Transmit PDO] has the COB-ID \"\"";
+        QTest::newRow("dimension not a number") << pdoFile({{"0x201", "?"}}, {}) << QByteArray()
+                                                << "has the Dimension \"?\"";
         QTest::newRow("unreadable PDO file") << QByteArray("<EtherNetIP_to_SDO_CANopen><Receive_PDO>") << QByteArray()
                                              << "PDO_CANopen.xml cannot be read";
         QTest::newRow("unreadable SDO file") << QByteArray() << QByteArray("not xml") << "SDO_Server_CANopen.xml cannot be read";

@@ -45,6 +45,29 @@ private slots:
         QCOMPARE(GridRows::csvCell("say \"hi\""), QStringLiteral("say \"hi\""));
         QCOMPARE(GridRows::csvCell("a;\"b\""), QStringLiteral("\"a;\"\"b\"\"\""));
     }
+
+    void tabSeparatedText_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<GridRows::Rows>("block");
+        QTest::newRow("nothing") << "" << GridRows::Rows{};
+        QTest::newRow("one empty cell") << "\n" << GridRows::Rows{{""}};
+        QTest::newRow("without a last line end") << "a\tb" << GridRows::Rows{{"a", "b"}};
+        QTest::newRow("spreadsheet lines") << "a\t b \r\n\tc\r\n" << GridRows::Rows{{"a", " b "}, {"", "c"}};
+        QTest::newRow("old line ends") << "1\r2\r" << GridRows::Rows{{"1"}, {"2"}};
+        QTest::newRow("an empty line inside") << "1\n\n3\n" << GridRows::Rows{{"1"}, {""}, {"3"}};
+        QTest::newRow("ragged") << "1\t2\t3\n4\n" << GridRows::Rows{{"1", "2", "3"}, {"4"}};
+    }
+
+    void tabSeparatedText()
+    {
+        QFETCH(QString, text);
+        QFETCH(GridRows::Rows, block);
+        QCOMPARE(GridRows::parseTsv(text), block);
+        // What the grid copies reads back as the same block.
+        if (!block.isEmpty())
+            QCOMPARE(GridRows::parseTsv(GridRows::tsv(block)), block);
+    }
 };
 
 QTEST_GUILESS_MAIN(TestEditorsGridRows)

@@ -9,6 +9,7 @@
 #include <QStringList>
 #include <QTest>
 
+#include "core/compiler/BankWriter.h"
 #include "support/TestSupport.h"
 
 namespace StandIn {
@@ -88,8 +89,13 @@ inline void createImages(const QString &home, const QString &project, const QStr
 {
     for (const QString &f : masterFiles)
         TestSupport::writeFile(home + QStringLiteral("/MASTER/") + f, "sim");
+    // Written as a compile writes them: a set with its manifest.
+    const QString folder = home + QStringLiteral("/PROJECTS/") + project;
+    QList<BankImage> images;
     for (const QString &f : binFiles)
-        TestSupport::writeFile(home + QStringLiteral("/PROJECTS/") + project + QStringLiteral("/bin/") + f, "bank");
+        images.append({f, QByteArrayLiteral("bank")});
+    if (!images.isEmpty() && QDir().mkpath(folder))
+        BankWriter::write(folder, images);
 }
 
 } // namespace StandIn

@@ -81,8 +81,7 @@ private slots:
     {
         QTemporaryDir home;
         QVERIFY(StandIn::install(home.path(), "TCP_5105_Update"));
-        TestSupport::writeFile(home.filePath("MASTER/sim5105.sim"), "sim");
-        TestSupport::writeFile(home.filePath("PROJECTS/P1/bin/bank.bin"), "bank");
+        StandIn::createImages(home.path(), "P1", {"sim5105.sim"}, {"bank.bin"});
         UpdaterLaunch launch;
         UpdateRequest r = request(home, 5, true, true);
         r.options.readProject = false;
@@ -243,6 +242,8 @@ private slots:
             QVERIFY(spy.wait(5000));
             QCOMPARE(launch.result().status, UpdaterLaunch::Status::StillRunning);
         }
+        // On a loaded machine the updater may not have recorded its start yet.
+        QTRY_COMPARE_WITH_TIMEOUT(StandIn::runFolders(home.path()).size(), 1, 20000);
         QVERIFY(StandIn::waitAllDone(home.path()));
         QCOMPARE(StandIn::runFolders(home.path()).size(), 1);
     }

@@ -130,6 +130,7 @@ private slots:
             model->setCell(r, 2, "1");
         }
         model->setCell(1, 0, " ");
+        MessageBox::queueAnswer(QMessageBox::Yes);   // drop row 4 (the question's default keeps it)
         w.Btn_OKClick();
         QStringList shown = shownTexts();
         QCOMPARE(shown.size(), 2);

@@ -1,6 +1,9 @@
+#include <QApplication>
+#include <QClipboard>
 #include <QComboBox>
 #include <QHeaderView>
 #include <QLineEdit>
+#include <QMimeData>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QUndoStack>
@@ -11,6 +14,7 @@
 #include "gui/shell/FileDialogs.h"
 #include "gui/shell/MessageBox.h"
 #include "support/TestSupport.h"
+#include "support/TypeKeys.h"
 
 namespace {
 
@@ -48,6 +52,32 @@ QStringList column(const EditorGrid &grid, int viewColumn)
         out << grid.gridModel()->index(r, viewColumn).data().toString();
     return out;
 }
+
+void type(const QString &keys)
+{
+    QVERIFY2(TypeKeys::type(keys), "nothing has the keyboard");
+}
+
+QPair<int, int> current(const EditorGrid &grid)
+{
+    return {grid.currentIndex().row(), grid.currentIndex().column()};
+}
+
+// A grid of text cells shown with the keyboard, for the typing tests.
+struct TypingGrid {
+    EditorGrid grid;
+    explicit TypingGrid(int rows = 4)
+    {
+        GridColumn code{-1, "Code"};
+        code.hidden = true;
+        grid.setup({GridColumn{-1, "A"}, GridColumn{-1, "B"}, code, GridColumn{-1, "C"},
+                    GridColumn::pickList(-1, {"1", "2", "4"}, true)},
+                   rows, -1);
+        grid.show();
+        grid.activateWindow();
+        grid.setFocus();
+    }
+};
 
 QStringList shownTexts()
 {
@@ -337,6 +367,217 @@ private slots:
         stack.redo();
         stack.redo();
         QCOMPARE(grid.gridModel()->rows(), end);
+    }
+
+    void typingReplacesTheCellAndTabEnterMoveOn()
+    {
+        TypingGrid t;
+        EditorGrid &grid = t.grid;
+        QVERIFY(QTest::qWaitForWindowActive(&grid));
+        GridModel *m = grid.gridModel();
+        m->setRows({{"0", "0", "h", "0", "1"}, {"old", "", "", "", ""}, {}, {}});
+        grid.selectFirstCell();
+        QCOMPARE(current(grid), qMakePair(0, 1));
+
+        // Typing on a selected cell replaces its text; Tab commits and selects the next visible
+        // cell without opening it, so the next typing replaces that one too (never "0" + "2").
+        type("12\t2\t");
+        QCOMPARE(m->cell(0, 0), QStringLiteral("12"));
+        QCOMPARE(m->cell(0, 1), QStringLiteral("2"));
+        QCOMPARE(current(grid), qMakePair(0, 4));        // the hidden column is passed over
+        QVERIFY(!grid.isEditing());
+        type("7\t");
+        QCOMPARE(m->cell(0, 3), QStringLiteral("7"));
+        type("4\n");                                      // the editable pick list types too
+        QCOMPARE(m->cell(0, 4), QStringLiteral("4"));
+        QCOMPARE(current(grid), qMakePair(1, 5));         // Enter: the cell below
+        type("\b\b\b");                                   // Shift+Tab walks back
+        QCOMPARE(current(grid), qMakePair(1, 1));
+        type("x\x1b");                                    // Escape drops the edit
+        QCOMPARE(m->cell(1, 0), QStringLiteral("old"));
+        type("new\n");
+        QCOMPARE(m->cell(1, 0), QStringLiteral("new"));
+        QCOMPARE(current(grid), qMakePair(2, 1));
+        QCOMPARE(grid.selectionModel()->selectedIndexes(), QModelIndexList{m->index(2, 1)});
+
+        // F2 edits the text in place.
+        grid.selectCell(2, 0);
+        QTest::keyClick(&grid, Qt::Key_F2);
+        type("s\n");
+        QCOMPARE(m->cell(1, 0), QStringLiteral("news"));
+    }
+
+    void aClickOnAnotherCellWhileEditingDoesNotMoveOn()
+    {
+        TypingGrid t;
+        EditorGrid &grid = t.grid;
+        QVERIFY(QTest::qWaitForWindowActive(&grid));
+        grid.selectFirstCell();
+        type("5");
+        QVERIFY(grid.isEditing());
+        grid.setCurrentIndex(grid.gridModel()->index(3, 4));   // as a click does
+        QCoreApplication::processEvents();
+        QCOMPARE(grid.gridModel()->cell(0, 0), QStringLiteral("5"));
+        QCOMPARE(current(grid), qMakePair(3, 4));
+    }
+
+    void copyCutPasteTabSeparated()
+    {
+        QUndoStack stack;
+        EditorGrid grid;
+        grid.setup(columns(), 9, -1, {"N"});
+        fill(grid);
+        grid.gridModel()->setUndoStack(&stack);
+        GridModel *m = grid.gridModel();
+
+        // Rows 2..3, from the check box to the pick list: the hidden column is not part of it.
+        grid.selectionModel()->select(QItemSelection(m->index(1, 1), m->index(2, 4)), QItemSelectionModel::ClearAndSelect);
+        grid.copyCells();
+        QCOMPARE(QGuiApplication::clipboard()->text(), QStringLiteral("Y\tr2\tA\nY\tr3\tA\n"));
+        QCOMPARE(grid.selectedText(), QGuiApplication::clipboard()->text());
+
+        grid.selectCell(7, 0);
+        QVERIFY(grid.pasteCells());
+        QCOMPARE(m->rows().at(6), QStringList({"Y", "r2", "h7", "A"}));
+        QCOMPARE(m->rows().at(7), QStringList({"Y", "r3", "h8", "A"}));
+        QCOMPARE(m->rows().at(8), QStringList({"Y", "r9", "h9", "A"}));
+        QCOMPARE(stack.count(), 1);
+        QCOMPARE(shownTexts(), QStringList());
+
+        // Cut empties the cells (the new-row value in the check box), one step; undo brings them back.
+        grid.selectionModel()->select(QItemSelection(m->index(0, 1), m->index(0, 2)), QItemSelectionModel::ClearAndSelect);
+        grid.cutCells();
+        QCOMPARE(QGuiApplication::clipboard()->text(), QStringLiteral("Y\tr1\n"));
+        QCOMPARE(m->rows().at(0), QStringList({"N", "", "h1", "A"}));
+        QCOMPARE(stack.count(), 2);
+        stack.undo();
+        QCOMPARE(m->rows().at(0), QStringList({"Y", "r1", "h1", "A"}));
+
+        // Ctrl+A selects every cell but the row numbers.
+        grid.selectAllCells();
+        QCOMPARE(grid.selectedText().count(QLatin1Char('\n')), 9);
+        QVERIFY(grid.selectedText().startsWith(QStringLiteral("Y\tr1\tA\n")));
+    }
+
+    void pasteKeepsToTheGridAndTheColumnRules_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<int>("row");           // target, from 1
+        QTest::addColumn<int>("dataColumn");
+        QTest::addColumn<QStringList>("row8");
+        QTest::addColumn<QStringList>("row9");
+        QTest::addColumn<QString>("message");
+
+        QTest::newRow("rows past the last row") << "y\ta\tB\nn\tb\tA\nY\tc\tA\nY\td\tA\n" << 8 << 0
+                                                << QStringList{"Y", "a", "h8", "B"} << QStringList{"N", "b", "h9", "A"}
+                                                << "Paste: 2 row(s) past the last row of the table were not pasted.";
+        QTest::newRow("columns past the last") << "p\tB\tx\ty" << 8 << 1 << QStringList{"Y", "p", "h8", "B"}
+                                               << QStringList{"Y", "r9", "h9", "A"}
+                                               << "Paste: 2 column(s) past the last column were not pasted.";
+        QTest::newRow("values a column does not take") << "maybe\tq\tC\r\n\tz\t\r\n" << 8 << 0
+                                                       << QStringList{"Y", "q", "h8", "A"} << QStringList{"", "z", "h9", ""}
+                                                       << "Paste: 2 value(s) that their column does not take were not pasted.";
+        QTest::newRow("all three") << "B\t2\t3\t4\n5\n6\n" << 8 << 3 << QStringList{"Y", "r8", "h8", "B"}
+                                   << QStringList{"Y", "r9", "h9", "A"}
+                                   << "Paste: 1 row(s) past the last row of the table, 3 column(s) past the last column "
+                                      "and 1 value(s) that their column does not take were not pasted.";
+        QTest::newRow("a short line leaves the rest") << "k\n" << 9 << 1 << QStringList{"Y", "r8", "h8", "A"}
+                                                      << QStringList{"Y", "k", "h9", "A"} << "";
+    }
+
+    void pasteKeepsToTheGridAndTheColumnRules()
+    {
+        QFETCH(QString, text);
+        QFETCH(int, row);
+        QFETCH(int, dataColumn);
+        QUndoStack stack;
+        EditorGrid grid;
+        grid.setup(columns(), 9, -1);
+        fill(grid);
+        grid.gridModel()->setUndoStack(&stack);
+        const GridRows::Rows before = grid.gridModel()->rows();
+        grid.selectCell(row, dataColumn);
+        grid.pasteText(text);
+        const GridRows::Rows after = grid.gridModel()->rows();
+        QTEST(after.at(7), "row8");
+        QTEST(after.at(8), "row9");
+        QCOMPARE(after.mid(0, 7), before.mid(0, 7));      // nothing outside the target changes
+        QFETCH(QString, message);
+        QCOMPARE(shownTexts(), message.isEmpty() ? QStringList() : QStringList{message});
+        // One undo step takes the whole paste back.
+        QCOMPARE(stack.count(), 1);
+        stack.undo();
+        QCOMPARE(grid.gridModel()->rows(), before);
+    }
+
+    void aSingleValueFillsTheSelection()
+    {
+        EditorGrid grid;
+        grid.setup(columns(), 9, -1);
+        fill(grid);
+        GridModel *m = grid.gridModel();
+        grid.selectionModel()->select(QItemSelection(m->index(0, 2), m->index(2, 4)), QItemSelectionModel::ClearAndSelect);
+        grid.pasteText("B\n");
+        // "B" is no name to refuse, and an item of the pick list.
+        QCOMPARE(m->rows().at(2), QStringList({"Y", "B", "h3", "B"}));
+        QCOMPARE(m->rows().at(3), QStringList({"Y", "r4", "h4", "A"}));
+        QCOMPARE(shownTexts(), QStringList());
+    }
+
+    void keysOfTheClipboard()
+    {
+        TypingGrid t;
+        EditorGrid &grid = t.grid;
+        QVERIFY(QTest::qWaitForWindowActive(&grid));
+        QUndoStack stack;
+        GridModel *m = grid.gridModel();
+        m->setUndoStack(&stack);
+        m->setRows({{"a1", "b1", "h", "c1", "1"}, {"a2", "b2", "h", "c2", "2"}, {}, {}});
+        grid.selectCell(1, 0);
+        QTest::keyClick(&grid, Qt::Key_Down, Qt::ShiftModifier);
+        QTest::keyClick(&grid, Qt::Key_Right, Qt::ShiftModifier);
+        QTest::keyClick(&grid, Qt::Key_C, Qt::ControlModifier);
+        QCOMPARE(QGuiApplication::clipboard()->text(), QStringLiteral("a1\tb1\na2\tb2\n"));
+        grid.selectCell(3, 1);
+        QTest::keyClick(&grid, Qt::Key_V, Qt::ControlModifier);
+        QCOMPARE(m->rows().at(2), QStringList({"", "a1", "", "b1", ""}));
+        QCOMPARE(m->rows().at(3), QStringList({"", "a2", "", "b2", ""}));
+        QTest::keyClick(&grid, Qt::Key_Delete);
+        QCOMPARE(m->rows().at(2), QStringList({"", "", "", "", ""}));
+        QTest::keyClick(&grid, Qt::Key_A, Qt::ControlModifier);
+        QTest::keyClick(&grid, Qt::Key_X, Qt::ControlModifier);
+        QVERIFY(QGuiApplication::clipboard()->text().startsWith(QStringLiteral("a1\tb1\tc1\t1\n")));
+        QCOMPARE(m->rows().at(0), QStringList({"", "", "h", "", ""}));   // the hidden column stays
+        QCOMPARE(stack.count(), 3);
+
+        // Something that is not text: one message, nothing changes.
+        auto *image = new QMimeData;
+        image->setData(QStringLiteral("image/png"), QByteArray("\\x89PNG"));
+        QGuiApplication::clipboard()->setMimeData(image);
+        const GridRows::Rows before = m->rows();
+        QTest::keyClick(&grid, Qt::Key_V, Qt::ControlModifier);
+        QCOMPARE(shownTexts(), QStringList{"Paste: the clipboard holds no text. Copy cells (tab-separated text) before pasting them."});
+        QCOMPARE(m->rows(), before);
+    }
+
+    void columnsFitHeaderAndContent()
+    {
+        EditorGrid grid;
+        QList<GridColumn> cols = {GridColumn{-1, "Add Byte1"}, GridColumn{-1, "Y"}, GridColumn::checkBox(-1),
+                                  GridColumn{-1, "Mnemonic"}, GridColumn{-1, "Last"}};
+        for (GridColumn &c : cols)
+            c.width = 20;               // narrower than any header
+        grid.setup(cols, 3, -1, {}, "N");
+        grid.resize(900, 300);
+        grid.gridModel()->setCell(0, 1, "0x12345678");
+        grid.gridModel()->setCell(0, 3, QString(200, QLatin1Char('W')));
+        grid.fitColumns();
+        for (int c = 0; c <= 4; ++c)
+            QVERIFY2(grid.columnWidth(c) >= grid.horizontalHeader()->sectionSizeHint(c), qPrintable(QString::number(c)));
+        QVERIFY(grid.columnWidth(2) >= grid.fontMetrics().horizontalAdvance("0x12345678"));
+        // A long text stops at the cap, elided.
+        QCOMPARE(grid.columnWidth(4), grid.textColumnCap());
+        QCOMPARE(grid.textElideMode(), Qt::ElideRight);
     }
 };
 

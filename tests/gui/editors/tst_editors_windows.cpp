@@ -1,4 +1,8 @@
+#include <QApplication>
+#include <QClipboard>
 #include <QDir>
+#include <QHeaderView>
+#include <QScrollBar>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -17,6 +21,7 @@
 #include "gui/editors/TFSet_SDO_Server_Access.h"
 #include "gui/shell/MessageBox.h"
 #include "support/TestSupport.h"
+#include "support/TypeKeys.h"
 
 namespace {
 
@@ -61,6 +66,11 @@ void setRows(EditorGrid *grid, const GridRows::Rows &rows)
     for (int i = 0; i < rows.size(); ++i)
         all[i] = rows.at(i);
     grid->gridModel()->setRows(all);
+}
+
+void type(const QString &keys)
+{
+    QVERIFY2(TypeKeys::type(keys), "nothing has the keyboard");
 }
 
 QPushButton *button(QWidget *w, const char *name)
@@ -434,6 +444,185 @@ private slots:
         QCOMPARE(r.data.at(0).mnemonic, QStringLiteral("one"));
         // An empty mnemonic row in the middle does not end the list.
         QCOMPARE(r.data.at(1).mnemonic, QString());
+    }
+
+    void aFreshWindowTakesTypingInItsFirstCell()
+    {
+        SdoServerTables t;
+        t.read = {SdoServerRow::fromCells(serverRow("0x2001", "disk"))};
+        QVERIFY(CanopenFiles::writeSdoServer(file("SDO_Server_CANopen.xml"), t, "1.512"));
+        TFSet_SDO_Server_Access w(*m_ws, 8);
+        w.show();
+        QVERIFY(QTest::qWaitForWindowActive(&w));
+        QCOMPARE(QApplication::focusWidget(), w.grid(0));
+        // The first keys replace the first cell; Tab moves on and the next typing replaces again.
+        type("8192\t3\t2\n");
+        GridModel *m = w.grid(0)->gridModel();
+        QCOMPARE(m->rows().at(0).mid(0, 4), QStringList({"8192", "3", "2", "0"}));
+        QCOMPARE(w.grid(0)->currentIndex().row(), 1);
+        QCOMPARE(w.grid(0)->currentIndex().column(), 3);
+        w.reject();
+
+        // Every opening starts there again, also after another tab was left active.
+        w.setActiveTable(1);
+        w.show();
+        QVERIFY(QTest::qWaitForWindowActive(&w));
+        QCOMPARE(w.activeTable(), 0);
+        QCOMPARE(QApplication::focusWidget(), w.grid(0));
+        QCOMPARE(w.grid(0)->currentIndex().row(), 0);
+        QCOMPARE(w.grid(0)->currentIndex().column(), 1);
+        // A tab chosen by the mouse hands the keyboard to its table.
+        w.findChild<QTabWidget *>("PC_Tables")->setCurrentIndex(1);
+        QCOMPARE(QApplication::focusWidget(), w.grid(1));
+        type("8193\n");
+        QCOMPARE(w.grid(1)->gridModel()->cell(0, 0), QStringLiteral("8193"));
+        w.reject();
+    }
+
+    void restartSpaceTicksTheCurrentNodeOnly()
+    {
+        TFReStart_Devices w(*m_ws, 8);
+        w.show();
+        QVERIFY(QTest::qWaitForWindowActive(&w));
+        QCOMPARE(QApplication::focusWidget(), w.grid(0));
+        QTest::keyClick(w.grid(0), Qt::Key_Down);
+        QTest::keyClick(w.grid(0), Qt::Key_Space);
+        GridModel *m = w.grid(0)->gridModel();
+        QCOMPARE(m->cell(1, 0), QStringLiteral("Y"));
+        QCOMPARE(m->cell(0, 0), QStringLiteral("N"));
+        QCOMPARE(m->cell(2, 0), QStringLiteral("N"));
+        // Its three columns fit the window: no sideways scrolling.
+        QCOMPARE(w.grid(0)->horizontalScrollBar()->maximum(), 0);
+        w.reject();
+    }
+
+    void aFailedCheckLeavesTheFaultyCellReadyForTyping()
+    {
+        TFSet_SDO_Server_Access w(*m_ws, 8);
+        w.show();
+        QVERIFY(QTest::qWaitForWindowActive(&w));
+        QStringList bad = serverRow("0x2003");
+        bad[4] = "1440";
+        setRows(w.grid(0), {serverRow("0x2001"), bad});
+        button(&w, "Btn_OK")->setFocus();       // the button took the keyboard with the click
+        button(&w, "Btn_OK")->click();
+        QCOMPARE(shownTexts(), QStringList{"Error row 2!! [SDO in Read] Address Byte2 must be between 0 and 1439"});
+        QCOMPARE(QApplication::focusWidget(), w.grid(0));
+        type("14\n");
+        QCOMPARE(w.grid(0)->gridModel()->cell(1, 4), QStringLiteral("14"));
+        button(&w, "Btn_OK")->click();
+        QCOMPARE(shownTexts(), QStringList());
+        QCOMPARE(w.result(), int(QDialog::Accepted));
+    }
+
+    void theEmptyRowQuestionKeepsTheRowsByDefault()
+    {
+        TFNodeGuard w(*m_ws, 8);
+        w.show();
+        QVERIFY(QTest::qWaitForWindowActive(&w));
+        setRows(w.grid(0), {{"1", "100", "3", "a"}, {"", "", "", ""}, {"3", "100", "3", "c"}});
+        // No answer scripted: the box's default button, as Enter would press it.
+        button(&w, "Btn_OK")->click();
+        const QList<MessageBox::Shown> shown = MessageBox::takeShown();
+        QCOMPARE(shown.size(), 1);
+        QCOMPARE(shown.at(0).defaultButton, QMessageBox::No);
+        QVERIFY(w.isVisible());
+        QVERIFY(!QFile::exists(file("NodeGuard.xml")));
+        QCOMPARE(w.grid(0)->gridModel()->cell(2, 3), QStringLiteral("c"));
+        QCOMPARE(w.grid(0)->currentIndex().row(), 1);
+        QCOMPARE(QApplication::focusWidget(), w.grid(0));
+    }
+
+    void deletingAnEmptyRowAsksNothing()
+    {
+        TFSet_PDO_Access w(*m_ws, 8);
+        w.show();
+        GridModel *m = w.grid(1)->gridModel();
+        // Only check boxes ticked: nothing to lose.
+        GridRows::Row ticks = m->blankRow();
+        ticks[1] = "Y";
+        setRows(w.grid(1), {{"0x181", "N", "1", "0"}, ticks, {"0x183", "N", "1", "0"}});
+        w.setActiveTable(1);
+        w.grid(1)->selectCell(2, 0);
+        button(&w, "Btn_DelRow")->click();
+        QCOMPARE(shownTexts(), QStringList());
+        QCOMPARE(m->cell(1, 0), QStringLiteral("0x183"));
+        button(&w, "Btn_DelRow")->click();      // a row with data still asks
+        QCOMPARE(shownTexts(), QStringList{"Are you sure to delete the Row number 2"});
+        w.reject();
+    }
+
+    void aRangeTravelsBetweenEditorsAndFromASpreadsheet()
+    {
+        TFSet_SDO_Server_Access server(*m_ws, 8);
+        server.show();
+        QVERIFY(QTest::qWaitForWindowActive(&server));
+        setRows(server.grid(0), {serverRow("0x2001"), serverRow("0x2002"), serverRow("0x2003"), serverRow("0x2004")});
+        EditorGrid *from = server.grid(0);
+        GridModel *fm = from->gridModel();
+        // Rows 2..4, Index .. Add Byte1: 3 x 4 cells.
+        from->selectionModel()->select(QItemSelection(fm->index(1, 1), fm->index(3, 4)), QItemSelectionModel::ClearAndSelect);
+        QTest::keyClick(from, Qt::Key_C, Qt::ControlModifier);
+        QCOMPARE(QGuiApplication::clipboard()->text(), QStringLiteral("0x2002\t0\t4\t0\n0x2003\t0\t4\t0\n0x2004\t0\t4\t0\n"));
+        server.reject();
+
+        TFSet_SDO_Client_Access client(*m_ws, 8);
+        client.show();
+        QVERIFY(QTest::qWaitForWindowActive(&client));
+        EditorGrid *to = client.grid(1);
+        client.setActiveTable(1);
+        to->selectCell(5, 1);                   // Index of row 5: Index, SubIndex, N Byte, Poll Time
+        QTest::keyClick(to, Qt::Key_V, Qt::ControlModifier);
+        GridModel *tm = to->gridModel();
+        QCOMPARE(tm->rows().at(4).mid(0, 6), QStringList({"", "0x2002", "0", "4", "0", ""}));
+        QCOMPARE(tm->rows().at(6).mid(0, 6), QStringList({"", "0x2004", "0", "4", "0", ""}));
+        QCOMPARE(tm->rows().at(7).at(1), QString());
+        QCOMPARE(shownTexts(), QStringList());
+
+        // Lines of a spreadsheet (CR LF) fill the device IDs; one Ctrl+Z takes all of them back.
+        QGuiApplication::clipboard()->setText("5\r\n6\r\n7\r\n");
+        to->selectCell(5, 0);
+        QTest::keyClick(to, Qt::Key_V, Qt::ControlModifier);
+        QCOMPARE(tm->cell(4, 0), QStringLiteral("5"));
+        QCOMPARE(tm->cell(6, 0), QStringLiteral("7"));
+        QTest::keyClick(&client, Qt::Key_Z, Qt::ControlModifier);
+        QCOMPARE(tm->cell(4, 0), QString());
+        QCOMPARE(tm->cell(6, 0), QString());
+        QCOMPARE(tm->cell(4, 1), QStringLiteral("0x2002"));
+        client.reject();
+    }
+
+    void aPastePastTheLastRowStopsThere()
+    {
+        TFNodeGuard w(*m_ws, 8);
+        w.show();
+        GridModel *m = w.grid(0)->gridModel();
+        QString text;
+        for (int i = 0; i < 5; ++i)
+            text += QStringLiteral("%1\t100\t3\tn%1\n").arg(i + 1);
+        QGuiApplication::clipboard()->setText(text);
+        w.grid(0)->selectCell(30, 0);
+        QTest::keyClick(w.grid(0), Qt::Key_V, Qt::ControlModifier);
+        QCOMPARE(shownTexts(), QStringList{"Paste: 2 row(s) past the last row of the table were not pasted."});
+        QCOMPARE(m->rowCount(), 32);
+        QCOMPARE(m->rows().at(29), QStringList({"1", "100", "3", "n1"}));
+        QCOMPARE(m->rows().at(31), QStringList({"3", "100", "3", "n3"}));
+        QCOMPARE(m->rows().at(28), QStringList({"", "", "", ""}));
+        QCOMPARE(w.undoStack()->count(), 1);
+        w.reject();
+    }
+
+    void columnsFitTheirHeaders()
+    {
+        TFSet_SDO_Client_Access w(*m_ws, 8);
+        w.show();
+        for (int t = 0; t < 2; ++t) {
+            EditorGrid *g = w.grid(t);
+            for (int c = 0; c < g->gridModel()->columnCount(); ++c)
+                QVERIFY2(g->columnWidth(c) >= g->horizontalHeader()->sectionSizeHint(c),
+                         qPrintable(g->gridModel()->headerData(c, Qt::Horizontal, Qt::DisplayRole).toString()));
+        }
+        w.reject();
     }
 };
 

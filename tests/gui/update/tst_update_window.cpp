@@ -269,6 +269,8 @@ private slots:
         update->click();
         QCOMPARE(MessageBox::takeShown().first().text,
                  QStringLiteral("The updater Ethernet_Update is still running: wait for it to end before starting another update."));
+        // On a loaded machine the updater left running may not have recorded its start yet.
+        QTRY_COMPARE_WITH_TIMEOUT(StandIn::runFolders(home.path()).size(), 2, 20000);
         QVERIFY(StandIn::waitAllDone(home.path()));
         QCOMPARE(StandIn::runFolders(home.path()).size(), 2);
 

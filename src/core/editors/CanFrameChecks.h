@@ -1,0 +1,62 @@
+#pragma once
+#include <QList>
+#include <QString>
+#include <optional>
+
+#include "core/editors/CanFrameFiles.h"
+#include "core/editors/CheckFault.h"
+
+class ParGenKeys;
+
+// The data checks of the CAN frame tables and of their byte mappings, with the messages of
+// the language table.
+namespace CanFrameChecks {
+
+// The size of the other side's data area that the info positions index: 1024 for the SNMP
+// agent types 15 and 34; else "PROFINET_NB_OUT" (receive) or "PROFINET_NB_IN" (send) of
+// ParGen.xml, 1439 when the file is missing or the element does not convert.
+int areaSize(int converterType, bool receive, const ParGenKeys &parGen);
+int areaSize(int converterType, bool receive, const QString &parGenPath);
+
+// The rows in use: up to the first row whose Cob-ID cell is empty. A cell of blanks is in use.
+int rowsInUse(const QList<QString> &cobIds);
+
+// The frame check (`controllo_dati`) of the rows in use, in order; the first fault ends it
+// with "Error row " + row + message. Columns are cell indexes of the row.
+CheckFault recFrames(const QList<CanRecFrameRow> &rows);
+CheckFault sendFrames(const QList<CanSendFrameRow> &rows);
+
+// An info field as typed: trimmed; empty or "none" in any letter case is none (65535); else
+// an integer from 0 to size - 1. nullopt when it is neither.
+std::optional<int> parsePosition(const QString &text, int areaSize);
+// "Error Byte k!! Value have to be between 0 to " + (size - 1) + " or none" (k is 1..8).
+QString positionError(bool receive, int byte, int areaSize);
+// The field text of a position: "none" or the number.
+QString positionText(int position);
+
+// A position that the window may store: none, or 0..size - 1.
+bool positionInRange(int position, int areaSize);
+
+// The first position of a byte in use outside the area: the frame (0-based) and byte (1..8).
+struct PositionFault {
+    int frame = -1;
+    int byte = 0;
+    QString message;
+    bool ok() const { return frame < 0; }
+};
+PositionFault positionsInRange(const QList<CanFrameInfo> &frames, bool receive, int areaSize);
+// The overlap check of Info Receive (`Controlla_dati`): no byte of the data area may receive
+// two CAN data bytes. The fault names the byte, this frame and byte, then the earlier user.
+PositionFault overlap(const QList<CanFrameInfo> &frames);
+// What OK of an info window checks: the range of every position, then for Info Receive the
+// overlap.
+PositionFault infoCheck(const QList<CanFrameInfo> &frames, bool receive, int areaSize);
+
+// File by file, for the command-line check (ParGen.xml is taken from the file's folder): the
+// first message, or empty when the file passes (a missing file passes).
+QString checkRecFramesFile(const QString &path);
+QString checkSendFramesFile(const QString &path);
+QString checkRecInfoFile(int converterType, const QString &path);
+QString checkSendInfoFile(int converterType, const QString &path);
+
+} // namespace CanFrameChecks
