@@ -10,6 +10,7 @@ PACKAGES=(
   qt6-base-dev qt6-base-dev-tools qt6-serialport-dev
   libgl-dev
   libxml2-utils
+  smitools
   iproute2
   # the Debian package (cpack: dpkg-shlibdeps, file) and the install test's validators
   file dpkg-dev desktop-file-utils appstream man-db groff-base

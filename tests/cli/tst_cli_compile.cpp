@@ -1,5 +1,6 @@
 #include <QCryptographicHash>
 #include <QDir>
+#include <QFile>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -71,9 +72,16 @@ private slots:
         QVERIFY2(r.err.contains("PDO_CANopen.xml, section Receive_PDO, row 1: the attribute \"COB-ID\""), r.err.constData());
         QCOMPARE(QDir(folder + "/bin").entryList(QDir::Files), QStringList());
 
+        // Type 33 reads the same file; then an SNMP_Trap.xml that is not well-formed stops it too.
         r = runCli({"--home", home.path(), "--type", "33", "compile", "Bad"});
         QCOMPARE(r.exitCode, 1);
-        QVERIFY2(r.err.contains("SNMP trap table"), r.err.constData());
+        QVERIFY2(r.err.contains("PDO_CANopen.xml, section Receive_PDO, row 1"), r.err.constData());
+        QFile::remove(folder + "/PDO_CANopen.xml");
+        TestSupport::writeFile(folder + "/SNMP_Trap.xml", "<SNMP_Trap><SNMP_Trap_Read>");
+        r = runCli({"--home", home.path(), "--type", "33", "compile", "Bad"});
+        QCOMPARE(r.exitCode, 1);
+        QVERIFY2(r.err.contains("SNMP_Trap.xml"), r.err.constData());
+        QCOMPARE(QDir(folder + "/bin").entryList(QDir::Files), QStringList());
 
         r = runCli({"--home", home.path(), "compile", "Missing"});
         QCOMPARE(r.exitCode, 1);

@@ -7,6 +7,7 @@
 #include "core/compiler/EthernetCompileRule.h"
 #include "core/compiler/ProfibusCompileRule.h"
 #include "core/compiler/ProfibusSnmpCompileRule.h"
+#include "core/compiler/SnmpTrapTable.h"
 
 namespace {
 
@@ -50,7 +51,7 @@ const QList<SectionEntry> &sections()
         {BankSection::ExtendedBlock, "extended parameter block", BlockId::Extended, nullptr},
         {BankSection::CanopenTables, "CANopen table image", std::nullopt, nullptr},
         {BankSection::NodeGuardTable, "node-guard table", std::nullopt, nullptr},
-        {BankSection::SnmpTrapTable, "SNMP trap table", std::nullopt, nullptr},
+        {BankSection::SnmpTrapTable, "SNMP trap table", std::nullopt, &SnmpTrapTable::build},
         {BankSection::CanFrameTable, "CAN frame table", std::nullopt, nullptr},
         {BankSection::DeviceNetTables, "DeviceNet tables", std::nullopt, nullptr},
         {BankSection::ProfibusBlock, "PROFIBUS parameter block", BlockId::Profibus, nullptr},

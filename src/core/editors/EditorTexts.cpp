@@ -34,6 +34,14 @@ QString tooManyRows(const QString &fileName, const QString &table, int rows, int
            + QString::number(capacity) + QStringLiteral(" have been loaded.");
 }
 
+QString textTooLong(const QString &fileName, const QString &table, int row, const QString &column, int maxLength)
+{
+    return QStringLiteral("The file ") + fileName + QStringLiteral(": row ") + QString::number(row)
+           + (table.isEmpty() ? QString() : QStringLiteral(" of [") + table + QStringLiteral("]"))
+           + QStringLiteral(" holds a ") + column + QStringLiteral(" longer than ") + QString::number(maxLength)
+           + QStringLiteral(" characters; the device keeps at most 16 bytes of it.");
+}
+
 QString dropRowsAfterEmpty(const QString &table, int firstEmptyRow, int droppedRows)
 {
     return QStringLiteral("[") + table + QStringLiteral("] Row ") + QString::number(firstEmptyRow)

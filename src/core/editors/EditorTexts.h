@@ -14,6 +14,8 @@ QString incompleteRow(const QString &fileName, const QString &table, int row, co
 QString emptyKeyCell(const QString &fileName, const QString &table, int row, const QString &attribute);
 // A table of the file with more rows than the window holds.
 QString tooManyRows(const QString &fileName, const QString &table, int rows, int capacity);
+// A cell of a loaded file longer than its column takes (1-based row).
+QString textTooLong(const QString &fileName, const QString &table, int row, const QString &column, int maxLength);
 // OK with rows after the first empty row: Yes drops them, No keeps the window open.
 QString dropRowsAfterEmpty(const QString &table, int firstEmptyRow, int droppedRows);
 // The file could not be written.

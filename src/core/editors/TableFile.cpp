@@ -59,6 +59,9 @@ Row readRow(const TableXmlShape &shape, const TableXmlRecord &record, const Sect
         case Missing::No:
             row.append(QStringLiteral("N"));
             break;
+        case Missing::Default:
+            row.append(a.def);
+            break;
         }
     }
     if (result.emptyKeyRow < 0 && !section.attributes.isEmpty() && row.first().trimmed().isEmpty()) {
@@ -148,9 +151,9 @@ QByteArray toXml(const QString &rootName, const QList<Section> &sections, const 
 }
 
 bool write(const QString &path, const QString &rootName, const QList<Section> &sections, const QList<Rows> &rows,
-           const QString &swVersion, QString *error)
+           const QString &swVersion, QString *error, bool privateFile)
 {
-    return AtomicFile::write(path, toXml(rootName, sections, rows, swVersion), error);
+    return AtomicFile::write(path, toXml(rootName, sections, rows, swVersion), error, privateFile);
 }
 
 bool isCleanCell(const QString &text)

@@ -18,11 +18,13 @@ enum class Missing {
     Required,  // the cell stays empty and the row is reported as incomplete
     Empty,     // optional: the cell stays empty
     No,        // optional check box: the cell becomes "N"
+    Default,   // optional: the cell becomes the attribute's `def` text
 };
 
 struct Attribute {
     QString name;
     Missing missing = Missing::Required;
+    QString def;                // the text of a missing attribute under Missing::Default
 };
 
 struct Section {
@@ -65,8 +67,10 @@ ReadResult fromXml(const QByteArray &bytes, const QList<Section> &sections);
 // attribute list writes empty attributes; control characters are left out.
 QByteArray toXml(const QString &rootName, const QList<Section> &sections, const QList<Rows> &rows,
                  const QString &swVersion);
+// `privateFile`: the file holds credentials and is created readable by its owner only.
 bool write(const QString &path, const QString &rootName, const QList<Section> &sections,
-           const QList<Rows> &rows, const QString &swVersion, QString *error = nullptr);
+           const QList<Rows> &rows, const QString &swVersion, QString *error = nullptr,
+           bool privateFile = false);
 
 // A cell text without the characters that an XML attribute cannot carry (C0 controls, DEL,
 // non-characters and lone surrogates). Tabs and line breaks are controls too: a cell is one line.

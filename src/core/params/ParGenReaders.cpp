@@ -1,15 +1,13 @@
 #include "core/params/ParGenReaders.h"
 
 #include "core/params/ParGenKeys.h"
+#include "core/params/SnmpMapType.h"
 
 namespace ParGenReaders {
 
 bool snmpButtonsEnabledByMapType(const QString &parGenPath)
 {
-    const ParGenKeys keys = ParGenKeys::read(parGenPath);
-    if (!keys.ok())
-        return true;
-    return keys.toInt(QStringLiteral("SNMP_MapType"), 0) == 1;
+    return SnmpMapType::ofKeys(ParGenKeys::read(parGenPath)) == 1;
 }
 
 bool snmpButtonsEnabledByMap(const QString &parGenPath)

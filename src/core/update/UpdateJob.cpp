@@ -1,6 +1,7 @@
 #include "core/update/UpdateJob.h"
 
 #include "core/params/ParGenKeys.h"
+#include "core/params/SnmpMapType.h"
 #include "core/shell/ProjectXml.h"
 #include "core/shell/VariantCatalogue.h"
 #include "core/update/ProtectionCodes.h"
@@ -361,10 +362,7 @@ int Get_Map_Type_5118(int type, const QString &parGenPath)
 {
     if (type == 30 || type == 1018)
         return 1;
-    const ParGenKeys keys = ParGenKeys::read(parGenPath);
-    if (!keys.exists())
-        return 1;
-    return keys.toInt(QStringLiteral("SNMP_MapType"), 0);
+    return SnmpMapType::ofKeys(ParGenKeys::read(parGenPath));
 }
 
 UpdateJobFile build(int type, const UpdateOptions &options, const QString &address,

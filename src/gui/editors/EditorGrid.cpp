@@ -52,9 +52,14 @@ public:
             box->setEditable(spec->kind == GridColumn::EditablePickList);
             box->addItems(spec->items);
             box->setMaxVisibleItems(20);
+            if (spec->maxLength > 0 && box->lineEdit())
+                box->lineEdit()->setMaxLength(spec->maxLength);
             return box;
         }
-        return QStyledItemDelegate::createEditor(parent, option, index);
+        QWidget *editor = QStyledItemDelegate::createEditor(parent, option, index);
+        if (auto *edit = qobject_cast<QLineEdit *>(editor); edit && spec && spec->maxLength > 0)
+            edit->setMaxLength(spec->maxLength);
+        return editor;
     }
 
     void setEditorData(QWidget *editor, const QModelIndex &index) const override

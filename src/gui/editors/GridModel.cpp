@@ -88,6 +88,15 @@ void GridModel::applyLanguage()
     emit headerDataChanged(Qt::Horizontal, 0, columnCount() - 1);
 }
 
+void GridModel::setRowNumbers(const QList<int> &numbers)
+{
+    if (numbers == m_rowNumbers)
+        return;
+    m_rowNumbers = numbers;
+    if (rowCount() > 0)
+        emit dataChanged(index(0, 0), index(rowCount() - 1, 0), {Qt::DisplayRole});
+}
+
 QString GridModel::headerText(int dataColumn) const
 {
     return m_headers.value(dataColumn + 1);
@@ -200,8 +209,12 @@ QVariant GridModel::data(const QModelIndex &index, int role) const
     const int row = index.row();
     const int column = index.column();
     if (column == 0) {
-        if (role == Qt::DisplayRole)
-            return QString::number(row + 1);
+        if (role == Qt::DisplayRole) {
+            if (m_rowNumbers.isEmpty())
+                return QString::number(row + 1);
+            const int n = m_rowNumbers.value(row);
+            return n > 0 ? QString::number(n) : QString();
+        }
         if (role == Qt::TextAlignmentRole)
             return int(Qt::AlignCenter);
         if (role == Qt::BackgroundRole)

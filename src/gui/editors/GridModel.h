@@ -17,6 +17,7 @@ struct GridColumn {
     QStringList items;          // the pick list
     bool hidden = false;
     int width = 0;              // 0: the grid's default
+    int maxLength = 0;          // the longest text the cell editor takes; 0: no limit
 
     static GridColumn text(int header, int width = 0)
     {
@@ -69,6 +70,10 @@ public:
     void setUndoStack(QUndoStack *stack) { m_undo = stack; }
     QUndoStack *undoStack() const { return m_undo; }
 
+    // The texts of the row-number column: numbers.at(r) for row r, empty for 0. Without a list
+    // the rows are numbered 1..N.
+    void setRowNumbers(const QList<int> &numbers);
+
     const GridRows::Rows &rows() const { return m_rows; }
     int rowCountData() const { return int(m_rows.size()); }
     // Replaces every row without an undo step (opening the window).
@@ -108,5 +113,6 @@ private:
     QStringList m_hints;
     GridRows::Row m_blank;
     GridRows::Rows m_rows;
+    QList<int> m_rowNumbers;
     QUndoStack *m_undo = nullptr;
 };

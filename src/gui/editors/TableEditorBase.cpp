@@ -14,6 +14,7 @@
 #include <QVBoxLayout>
 
 #include "core/editors/EditorTexts.h"
+#include "core/shell/LanguageIndex.h"
 #include "core/shell/LanguageTable.h"
 #include "core/shell/VariantCatalogue.h"
 #include "core/shell/Workspace.h"
@@ -205,6 +206,11 @@ QString TableEditorBase::tableCaption(int table) const
     return windowTitle();
 }
 
+GridRows::Row TableEditorBase::openRow(const EditorTable &table) const
+{
+    return m_openRow.isEmpty() ? table.blankRow : m_openRow;
+}
+
 void TableEditorBase::showEvent(QShowEvent *event)
 {
     if (!event->spontaneous())
@@ -214,10 +220,11 @@ void TableEditorBase::showEvent(QShowEvent *event)
 
 void TableEditorBase::FormShow()
 {
+    m_unreadable.clear();
     for (int t = 0; t < m_grids.size(); ++t) {
         EditorGrid *grid = m_grids.at(t);
         grid->gridModel()->setRows(GridRows::emptyRows(m_tables.at(t).rows, grid->gridModel()->dataColumns(),
-                                                       m_tables.at(t).blankRow));
+                                                       openRow(m_tables.at(t))));
         grid->clearCopyMark();
     }
     setActiveTable(0);
@@ -254,7 +261,8 @@ void TableEditorBase::load()
     if (r.missing())
         return;
     if (!r.ok()) {
-        MessageBox::error(this, EditorTexts::unreadableFile(m_file.fileName, r.error));
+        m_unreadable = EditorTexts::unreadableFile(m_file.fileName, r.error);
+        MessageBox::error(this, m_unreadable);
         return;
     }
     for (int t = 0; t < m_grids.size() && t < r.sections.size(); ++t) {
@@ -266,7 +274,7 @@ void TableEditorBase::load()
             rows = rows.mid(0, capacity);
         }
         GridModel *model = m_grids.at(t)->gridModel();
-        GridRows::Rows all = GridRows::emptyRows(capacity, model->dataColumns(), m_tables.at(t).blankRow);
+        GridRows::Rows all = GridRows::emptyRows(capacity, model->dataColumns(), openRow(m_tables.at(t)));
         for (int i = 0; i < rows.size(); ++i) {
             GridRows::Row cells;
             for (const QString &text : rows.at(i))
@@ -278,6 +286,12 @@ void TableEditorBase::load()
     if (!r.complete())
         MessageBox::error(this, EditorTexts::incompleteRow(m_file.fileName, m_tabs ? tableCaption(r.incompleteSection) : QString(),
                                                           r.incompleteRow + 1, r.incompleteAttribute));
+    afterLoad();
+}
+
+bool TableEditorBase::save(const QString &path, const QList<GridRows::Rows> &rows, QString *error)
+{
+    return TableFile::write(path, m_file.root, m_file.sections, rows, swVersion(), error);
 }
 
 QList<GridRows::Rows> TableEditorBase::rowsToSave() const
@@ -365,11 +379,17 @@ void TableEditorBase::Btn_OKClick()
     }
     if (!Controllo_Dati())
         return;
+    if (!m_unreadable.isEmpty()) {
+        // The file on disk could not be read: replacing it is the user's decision.
+        const QString question = m_unreadable + QStringLiteral("\n\n") + Lang::text(LangIndex::TableRows::AskOverwriteFile);
+        if (MessageBox::ask(this, question, QMessageBox::Yes | QMessageBox::No) != QMessageBox::Yes)
+            return;
+    }
     const QString path = m_workspace.projectFile(m_file.fileName);
     QString error;
     if (path.isEmpty())
         error = EditorTexts::noProject();
-    else if (TableFile::write(path, m_file.root, m_file.sections, rowsToSave(), swVersion(), &error))
+    else if (save(path, rowsToSave(), &error))
         error.clear();
     else if (error.isEmpty())
         error = path;

@@ -80,6 +80,8 @@ protected:
     // Called once by the window's constructor.
     void build(const TableFileSpec &file, const QList<EditorTable> &tables, const EditorCaptions &captions, int width,
                int height = 0);
+    // The cells every row gets when the window opens, in every table (by default the blank row).
+    void setOpenRow(const GridRows::Row &cells) { m_openRow = cells; }
     // Every row is in use and saved (a fixed list), and no row rule applies.
     void setAllRowsInUse(bool all) { m_allRowsInUse = all; }
     // Where a window adds its own buttons, left of OK.
@@ -92,10 +94,15 @@ protected:
     virtual QString swVersion() const = 0;
     // Captions of the window's own controls.
     virtual void applyOwnLanguage() {}
+    // Writes the rows that OK saves; the default writes the registered file.
+    virtual bool save(const QString &path, const QList<GridRows::Rows> &rows, QString *error);
+    // After the file was loaded into the grids (not called when it is missing or unreadable).
+    virtual void afterLoad() {}
 
     void showEvent(QShowEvent *event) override;
 
 private:
+    GridRows::Row openRow(const EditorTable &table) const;
     QString tableCaption(int table) const;
     // Shows the table, makes the cell current and gives the grid the keyboard.
     void focusCell(int table, int row, int dataColumn);
@@ -107,6 +114,8 @@ private:
     QList<EditorTable> m_tables;
     EditorCaptions m_captions;
     bool m_allRowsInUse = false;
+    GridRows::Row m_openRow;
+    QString m_unreadable;           // why the file could not be read when the window opened
 
     QLabel *m_swCode = nullptr;
     QLabel *m_description = nullptr;

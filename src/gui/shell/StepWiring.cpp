@@ -6,6 +6,8 @@
 #include "core/descriptors/EdsWriter.h"
 #include "core/descriptors/GsdWriter.h"
 #include "core/descriptors/GsdmlWriter.h"
+#include "core/descriptors/MibWriter.h"
+#include "core/shell/LanguageIndex.h"
 #include "core/shell/LanguageTable.h"
 #include "gui/descriptors/ProfibusGsdStep.h"
 #include "gui/descriptors/TFProfinetFileName.h"
@@ -16,6 +18,7 @@
 #include "gui/editors/TFCAN_Send_Frame.h"
 #include "gui/editors/TFNodeGuard.h"
 #include "gui/editors/TFReStart_Devices.h"
+#include "gui/editors/TFSNMP_Trap_Access.h"
 #include "gui/editors/TFSet_PDO_Access.h"
 #include "gui/editors/TFSet_SDO_Client_Access.h"
 #include "gui/editors/TFSet_SDO_Server_Access.h"
@@ -60,6 +63,22 @@ void wireDescriptors(TFMain &main)
                         EdsWriter::write(type, main.workspace().projectFolder(), path, QDateTime::currentDateTime()));
         });
     }
+    if (VariantCatalogue::hasStep(type, Step::SnmpMib)) {
+        main.setStepAction(Step::SnmpMib, [&main, type] {
+            const QString path = FileDialogs::saveFileName(&main, main.workspace().projectFolder(),
+                                                           QStringLiteral("Management Information Base (*.mib)"),
+                                                           QStringLiteral("mib"));
+            if (path.isEmpty())
+                return;
+            if (QFileInfo::exists(path)
+                && MessageBox::ask(&main, Lang::text(LangIndex::TableRows::AskOverwriteFile), QMessageBox::Yes | QMessageBox::No)
+                       != QMessageBox::Yes)
+                return;
+            const DescriptorResult r = MibWriter::write(type, main.workspace().projectFolder(), path);
+            if (!r.ok)
+                MessageBox::error(&main, r.message);
+        });
+    }
     if (GsdWriter::writesGsd(type))
         main.setStepAction(Step::ProfibusGsd, [&main] { Profibus_GSD(&main, main.workspace()); });
     if (!VariantCatalogue::hasStep(type, Step::ProfinetXml))
@@ -100,6 +119,7 @@ void wireSteps(TFMain &main)
     wireWindow<TFNodeGuard>(main, Step::NodeGuard);
     wireWindow<TFDNet>(main, Step::DNetNet);
     wireWindow<TFDefOffset>(main, Step::DNetOffset);
+    wireWindow<TFSNMP_Trap_Access>(main, Step::SnmpTrap);
     wireDescriptors(main);
 
     // Update Device: compile, write the bank files, then the Update Device window; nothing

@@ -365,13 +365,17 @@ private slots:
         QCOMPARE(field(table, 1023 * 32, 4), 423u);
     }
 
-    void snmpTypesWaitForTheTrapTable()
+    // The SNMP agent types append the trap table to bank1.bin and announce its lists.
+    void snmpTypesCarryTheTrapTable()
     {
         QTemporaryDir dir;
         for (int type : {15, 34}) {
             const CompileResult r = Compiler::compile(type, project(dir, {}));
-            QVERIFY(!r.ok);
-            QVERIFY2(r.message.contains("the SNMP trap table section"), qPrintable(r.message));
+            QVERIFY2(r.ok, qPrintable(r.message));
+            const QByteArray bank1 = fileOf(r, "bank1.bin");
+            QCOMPARE(bank1.size(), 2048 + 24576);
+            QCOMPARE(field(bank1, 424, 4), 0x68800u);
+            QCOMPARE(field(bank1, 428, 4), 0x6B800u);
         }
     }
 

@@ -275,7 +275,7 @@ private slots:
         QCOMPARE(r.files.at(1).bytes, fileOf(Compiler::compile(8, fixture()), "bank2.bin"));
     }
 
-    // Type 33's rule runs although its image still lacks the SNMP trap table.
+    // Type 33's rule on its own: the name at 80..95 before the mode bytes, no type-8 fields.
     void fixtureAsType33Blocks()
     {
         CompileContext context(33, fixture());

@@ -154,7 +154,7 @@ private slots:
         const QSet<QString> bankNames{"bank.bin", "bank1.bin", "bank2.bin", "bank3.bin", "bank4.bin",
                                       "bank_K64.bin", "bank1_K64.bin", "bank2_K64.bin"};
         // Whatever the later families add, the first ones compile.
-        for (int type : {8, 24, 1})
+        for (int type : {8, 24, 1, 33})
             QVERIFY2(Compiler::missingParts(type).isEmpty(), qPrintable(QString::number(type)));
         for (int type : VariantCatalogue::allTypes()) {
             const Composition c = CompositionTable::forType(type);
@@ -182,12 +182,10 @@ private slots:
     {
         QTest::addColumn<int>("type");
         QTest::addColumn<QStringList>("missing");
-        QTest::newRow("CANopen / SNMP") << 33 << QStringList{"the SNMP trap table section"};
-        QTest::newRow("CAN with SNMP") << 15 << QStringList{"the SNMP trap table section"};
         QTest::newRow("DeviceNet slave") << 2 << QStringList{"the DeviceNet slave compile rule"};
         QTest::newRow("M-Bus") << 10 << QStringList{"the M-Bus compile rule"};
         QTest::newRow("Modbus TCP slave with SNMP")
-            << 17 << QStringList{"the Modbus TCP slave compile rule", "the SNMP trap table section"};
+            << 17 << QStringList{"the Modbus TCP slave compile rule"};
     }
     void missingPartsAreNamed()
     {

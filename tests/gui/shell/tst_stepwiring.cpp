@@ -38,6 +38,8 @@ private slots:
         QTest::newRow("1 network") << 1 << "Btn_DNet_Net" << "TFDNet";
         QTest::newRow("1 offsets") << 1 << "Btn_DNet_Offset" << "TFDefOffset";
         QTest::newRow("1 update device") << 1 << "Btn_CreateBin" << "TFBootTCP";
+        QTest::newRow("33 snmp access") << 33 << "Btn_SNMP_Trap" << "TFSNMP_Trap_Access";
+        QTest::newRow("15 snmp access") << 15 << "Btn_SNMP_Trap" << "TFSNMP_Trap_Access";
     }
     void wiredStepsOpenTheirWindows()
     {
@@ -91,6 +93,40 @@ private slots:
         FileDialogs::queueSavePath(QString());
         main.findChild<QPushButton *>("Btn_CANopen_EDS")->click();
         QVERIFY(MessageBox::takeShown().isEmpty());
+        FileDialogs::setScripted(false);
+    }
+
+    // "SNMP MIB": the picked file is written; an existing one is replaced only after Yes.
+    void mibStepWritesThePickedFile()
+    {
+        QTemporaryDir home;
+        TFMain main(33, home.path());
+        wireSteps(main);
+        QCOMPARE(main.workspace().createProject("P"), Workspace::CreateResult::Created);
+        FileDialogs::setScripted(true);
+        const QString path = home.filePath("out.mib");
+        FileDialogs::queueSavePath(path);
+        main.findChild<QPushButton *>("Btn_SNMP_MIB")->click();
+        QVERIFY(MessageBox::takeShown().isEmpty());
+        QVERIFY(TestSupport::readFile(path).startsWith("TORNAV-GATEWAY-MIB DEFINITIONS ::= BEGIN\r\n"));
+
+        TestSupport::writeFile(path, "old");
+        FileDialogs::queueSavePath(path);
+        MessageBox::queueAnswer(QMessageBox::No);
+        main.findChild<QPushButton *>("Btn_SNMP_MIB")->click();
+        const auto shown = MessageBox::takeShown();
+        QCOMPARE(shown.size(), 1);
+        QCOMPARE(shown.first().text, QStringLiteral("File already exists. Do you want to overwrite?"));
+        QCOMPARE(TestSupport::readFile(path), QByteArray("old"));
+
+        // A Description the MIB cannot name is refused with its message; nothing is written.
+        TestSupport::writeFile(main.workspace().projectFile("SNMP_Trap.xml"),
+                               R"(<SNMP_Trap><SNMP_Trap_Read><row Enable="Y" Description="data"/></SNMP_Trap_Read></SNMP_Trap>)");
+        FileDialogs::queueSavePath(path);
+        MessageBox::queueAnswer(QMessageBox::Yes);
+        main.findChild<QPushButton *>("Btn_SNMP_MIB")->click();
+        QVERIFY(MessageBox::takeShown().last().text.startsWith("SNMP Read row 1: "));
+        QCOMPARE(TestSupport::readFile(path), QByteArray("old"));
         FileDialogs::setScripted(false);
     }
 

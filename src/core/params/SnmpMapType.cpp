@@ -1,0 +1,30 @@
+#include "core/params/SnmpMapType.h"
+
+#include "core/params/ParGenKeys.h"
+#include "core/shell/VariantCatalogue.h"
+
+namespace SnmpMapType {
+
+bool fromParGen(int type)
+{
+    return VariantCatalogue::oneOf(type, {16, 17, 18, 19});
+}
+
+int ofKeys(const ParGenKeys &keys)
+{
+    if (!keys.ok())
+        return 1;
+    return keys.toInt(QStringLiteral("SNMP_MapType"), 0);
+}
+
+int of(int type, const ParGenKeys &keys)
+{
+    return fromParGen(type) ? ofKeys(keys) : 1;
+}
+
+int of(int type, const QString &parGenPath)
+{
+    return fromParGen(type) ? ofKeys(ParGenKeys::read(parGenPath)) : 1;
+}
+
+} // namespace SnmpMapType
