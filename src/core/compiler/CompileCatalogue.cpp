@@ -5,6 +5,7 @@
 #include "core/compiler/CompileContext.h"
 #include "core/compiler/DeviceNetCompileRule.h"
 #include "core/compiler/EthernetCompileRule.h"
+#include "core/compiler/ModbusMasterCompileRule.h"
 #include "core/compiler/ProfibusCompileRule.h"
 #include "core/compiler/ProfibusSnmpCompileRule.h"
 #include "core/compiler/SnmpTrapTable.h"
@@ -27,7 +28,7 @@ const QList<RuleEntry> &rules()
         {CompileRule::DeviceNetMaster, "DeviceNet master", &DeviceNetCompileRule::fill, {BankSection::DeviceNetTables}},
         {CompileRule::DeviceNetSlave, "DeviceNet slave", nullptr, {}},
         {CompileRule::Profibus, "PROFIBUS", &ProfibusCompileRule::fill, {}},
-        {CompileRule::ModbusMaster, "Modbus master", nullptr, {BankSection::ModbusAccessTable}},
+        {CompileRule::ModbusMaster, "Modbus master", &ModbusMasterCompileRule::fill, {BankSection::ModbusAccessTable}},
         {CompileRule::ModbusSlave, "Modbus slave", nullptr, {}},
         {CompileRule::J1939, "J1939", nullptr, {BankSection::J1939Tables}},
         {CompileRule::Nmea2000, "NMEA 2000", nullptr, {BankSection::Nmea2000Tables}},

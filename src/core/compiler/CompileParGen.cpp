@@ -25,3 +25,11 @@ bool CompileParGen::isOn(const QString &key) const
 {
     return m_keys.text(key) == QLatin1String("1");
 }
+
+quint32 CompileParGen::plusOneWhen(const QString &switchKey, const QString &valueKey) const
+{
+    if (!isOn(switchKey))
+        return 0;
+    const auto v = optValue(valueKey);
+    return v ? quint32(*v) + 1u : 0u;
+}

@@ -27,6 +27,9 @@ public:
     // The value when the key is present and converts.
     std::optional<qint32> optValue(const QString &key) const;
     bool isOn(const QString &key) const;
+    // An address the device takes plus one (0 meaning off): the value of `valueKey` plus one
+    // when `switchKey` is on and the value converts, else 0.
+    quint32 plusOneWhen(const QString &switchKey, const QString &valueKey) const;
     QString text(const QString &key, const QString &def) const { return m_keys.text(key, def); }
     // The raw keys, for rules that share a reader with the editors.
     const ParGenKeys &keys() const { return m_keys; }

@@ -73,6 +73,44 @@ QString exportFailed(const QString &fileName, const QString &why)
            + QStringLiteral(").");
 }
 
+QString csvHeadersDiffer(const QString &expected)
+{
+    return QStringLiteral("Error! Line 1 of the CSV file must hold the headers of the table: ") + expected;
+}
+
+QString csvCellCount(int line, int cells, int columns)
+{
+    return QStringLiteral("Error! Line %1 of the CSV file holds %2 cells, the table %3 columns.")
+        .arg(line)
+        .arg(cells)
+        .arg(columns);
+}
+
+QString csvTooManyRows(int line, int capacity)
+{
+    return QStringLiteral("Error! Line %1 of the CSV file is one row too many: the table holds %2 rows.")
+        .arg(line)
+        .arg(capacity);
+}
+
+QString csvUnclosedQuote(int line)
+{
+    return QStringLiteral("Error! The quoted cell opened on line %1 of the CSV file is not closed.").arg(line);
+}
+
+QString csvEmptyKey(int line, const QString &column)
+{
+    return QStringLiteral("Error! Line %1 of the CSV file has an empty \"%2\": the rows after it would be lost.")
+        .arg(line)
+        .arg(column);
+}
+
+QString importFailed(const QString &fileName, const QString &why)
+{
+    return QStringLiteral("Error! The file ") + fileName + QStringLiteral(" could not be read (") + why
+           + QStringLiteral(").");
+}
+
 QString pasteLeftOut(int rows, int columns, int refusedValues)
 {
     QStringList parts;

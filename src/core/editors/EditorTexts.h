@@ -27,6 +27,16 @@ QString noProject();
 QString mappingsFollowPosition(const QString &infoFileName);
 // The CSV export could not be written.
 QString exportFailed(const QString &fileName, const QString &why);
+// CSV import refused (1-based lines): the first line is not the table's visible headers; a line
+// holds another number of cells; the file holds more rows than the table; a quoted cell opened
+// on the line is never closed; the file could not be read.
+QString csvHeadersDiffer(const QString &expected);
+QString csvCellCount(int line, int cells, int columns);
+QString csvTooManyRows(int line, int capacity);
+QString csvUnclosedQuote(int line);
+// A line of the CSV file whose key column is empty (the table would end there).
+QString csvEmptyKey(int line, const QString &column);
+QString importFailed(const QString &fileName, const QString &why);
 
 // A paste of tab-separated cells that did not fit: rows past the last row of the table, columns
 // past the last column, values a column does not take (a pick list without that item). Empty

@@ -1,6 +1,9 @@
 #include "core/editors/GridRows.h"
 
+#include <QStringDecoder>
 #include <QStringEncoder>
+
+#include "core/editors/EditorTexts.h"
 
 namespace GridRows {
 
@@ -114,9 +117,9 @@ Rows parseTsv(const QString &text)
 
 QString csvCell(const QString &text)
 {
-    // A separator or a line break inside a cell would split the row.
-    const bool quote = text.contains(QLatin1Char(';')) || text.contains(QLatin1Char('\n'))
-                       || text.contains(QLatin1Char('\r'));
+    // A separator or a line break inside a cell would split the row, a quote would open a quoted cell.
+    const bool quote = text.contains(QLatin1Char(';')) || text.contains(QLatin1Char('"'))
+                       || text.contains(QLatin1Char('\n')) || text.contains(QLatin1Char('\r'));
     if (!quote)
         return text;
     QString out = text;
@@ -144,6 +147,113 @@ QByteArray csv(const QStringList &headers, const Rows &rows, const QList<bool> &
     if (!encoder.isValid())
         return text.toLatin1();
     return encoder.encode(text);
+}
+
+bool parseCsv(const QByteArray &bytes, Rows *lines, QString *error)
+{
+    QStringDecoder decoder("windows-1252");
+    const QString text = decoder.isValid() ? QString(decoder.decode(bytes)) : QString::fromLatin1(bytes);
+    lines->clear();
+    Row line;
+    QString cell;
+    bool cellStarted = false;   // text since the last ";" (or a quoted cell)
+    int lineNumber = 1;
+    const qsizetype n = text.size();
+    auto endLine = [&] {
+        if (cellStarted)
+            line.append(cell);
+        lines->append(line);
+        line.clear();
+        cell.clear();
+        cellStarted = false;
+        ++lineNumber;
+    };
+    for (qsizetype i = 0; i < n; ++i) {
+        const QChar c = text.at(i);
+        if (c == QLatin1Char('"') && !cellStarted) {
+            // A quoted cell: up to the lone closing quote.
+            const int opened = lineNumber;
+            ++i;
+            bool closed = false;
+            for (; i < n; ++i) {
+                const QChar q = text.at(i);
+                if (q == QLatin1Char('"')) {
+                    if (i + 1 < n && text.at(i + 1) == QLatin1Char('"')) {
+                        cell.append(q);
+                        ++i;
+                        continue;
+                    }
+                    closed = true;
+                    break;
+                }
+                if (q == QLatin1Char('\n'))
+                    ++lineNumber;
+                cell.append(q);
+            }
+            if (!closed) {
+                if (error)
+                    *error = EditorTexts::csvUnclosedQuote(opened);
+                return false;
+            }
+            cellStarted = true;
+            continue;
+        }
+        if (c == QLatin1Char(';')) {
+            line.append(cell);
+            cell.clear();
+            cellStarted = false;
+            continue;
+        }
+        if (c == QLatin1Char('\r') || c == QLatin1Char('\n')) {
+            if (c == QLatin1Char('\r') && i + 1 < n && text.at(i + 1) == QLatin1Char('\n'))
+                ++i;
+            endLine();
+            continue;
+        }
+        cell.append(c);
+        cellStarted = true;
+    }
+    if (cellStarted || !line.isEmpty())
+        endLine();
+    return true;
+}
+
+bool fromCsv(const QByteArray &bytes, const QStringList &headers, const QList<bool> &visible, const Row &blank,
+             int capacity, Rows *rows, QString *error)
+{
+    Rows lines;
+    if (!parseCsv(bytes, &lines, error))
+        return false;
+    QStringList shown;
+    for (int c = 0; c < headers.size(); ++c) {
+        if (visible.value(c, true))
+            shown << headers.at(c);
+    }
+    auto fail = [error](const QString &message) {
+        if (error)
+            *error = message;
+        return false;
+    };
+    if (lines.isEmpty() || lines.first() != shown)
+        return fail(EditorTexts::csvHeadersDiffer(shown.join(QLatin1Char(';')) + QLatin1Char(';')));
+    if (lines.size() - 1 > capacity)
+        return fail(EditorTexts::csvTooManyRows(capacity + 2, capacity));
+    Rows out;
+    out.reserve(lines.size() - 1);
+    for (qsizetype l = 1; l < lines.size(); ++l) {
+        const Row &cells = lines.at(l);
+        if (cells.size() != shown.size())
+            return fail(EditorTexts::csvCellCount(int(l) + 1, int(cells.size()), int(shown.size())));
+        Row row = emptyRow(int(headers.size()), blank);
+        int next = 0;
+        for (int c = 0; c < headers.size(); ++c) {
+            if (visible.value(c, true))
+                row[c] = cells.at(next++);
+        }
+        out.append(row);
+    }
+    *rows = out;
+    return true;
 }
 
 } // namespace GridRows

@@ -56,9 +56,20 @@ Rows parseTsv(const QString &text);
 
 // CSV export: the header line, then every row down to the first row whose `stopColumn` cell is
 // empty; each line holds the visible cells, each followed by ";", and ends with CR LF. A cell
-// holding ";" or a line break is written in quotes, inner quotes doubled; every other cell as it is.
-// The text is in the 8-bit code page (Windows-1252).
+// holding ";", a quote or a line break is written in quotes, inner quotes doubled; every other
+// cell as it is. The text is in the 8-bit code page (Windows-1252).
 QByteArray csv(const QStringList &headers, const Rows &rows, const QList<bool> &visible, int stopColumn);
 QString csvCell(const QString &text);
+
+// CSV import, the reverse of csv(): the lines of the text (8-bit code page, lines ended by
+// CR LF, LF or CR; a final line end is not an extra line), each split into its cells at the ";"
+// outside quotes; the ";" after the last cell ends it, a quoted cell keeps its ";", line breaks
+// and doubled quotes. False and `error` (naming the line) when a quoted cell is not closed.
+bool parseCsv(const QByteArray &bytes, Rows *lines, QString *error);
+// A table's rows from the CSV export of its visible columns: the first line must hold exactly
+// the visible headers, every other line as many cells, at most `capacity` lines after the
+// headers. Hidden cells take `blank`'s. False and the message naming the line otherwise.
+bool fromCsv(const QByteArray &bytes, const QStringList &headers, const QList<bool> &visible, const Row &blank,
+             int capacity, Rows *rows, QString *error);
 
 } // namespace GridRows

@@ -27,6 +27,7 @@ struct TableColumn {
     TableFile::Missing missing = TableFile::Missing::Required;
     int header = -1;                        // language entry of the column header; -1: none
     int hint = -1;                          // language entry of the column's hint; -1: none
+    const char *def = nullptr;              // the text of a missing attribute (TableFile::Missing::Default)
 
     QLatin1StringView name() const { return QLatin1StringView(attribute); }
 };
@@ -47,6 +48,9 @@ struct TableCheckInput {
     int type = 0;
     QString path;           // the table file (it may be missing)
     AreaSizes sizes;
+    // The Modbus master's areas: `in` the read requests', `out` the write requests'.
+    AreaSizes modbusAreas{512, 512};
+    int snmpMapType = 1;    // 0: fixed map, 1: dynamic map (the trap lists)
 };
 
 // The first message of the file's check, empty when it passes (a missing file passes).
@@ -61,6 +65,9 @@ struct TableRegistration {
     Step step = Step::New;                  // the main-window step whose window edits the file
     // The PROFINET area sizes the check takes when ParGen.xml or its element is missing.
     int areaSizeDefault = AreaSizes::Default;
+    // The project check covers the file also on a type that does not show its step (after
+    // the files of the steps shown).
+    bool checkedWithoutStep = false;
 
     QString name() const { return QString::fromLatin1(fileName); }
     // The file's shape for TableFile (read, write, round trip).

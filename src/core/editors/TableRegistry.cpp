@@ -2,6 +2,7 @@
 
 #include "core/editors/CanopenFiles.h"
 #include "core/editors/DeviceNetFiles.h"
+#include "core/editors/ModbusMasterFiles.h"
 
 int TableSectionRegistration::column(QLatin1StringView attribute) const
 {
@@ -18,7 +19,7 @@ TableFileSpec TableRegistration::spec() const
     for (const TableSectionRegistration &s : sections) {
         TableFile::Section section{QString::fromLatin1(s.element), {}};
         for (const TableColumn &c : s.columns)
-            section.attributes.append({QString::fromLatin1(c.attribute), c.missing});
+            section.attributes.append({QString::fromLatin1(c.attribute), c.missing, QString::fromLatin1(c.def)});
         spec.sections.append(section);
     }
     return spec;
@@ -32,6 +33,7 @@ const QList<const TableRegistration *> &all()
         QList<const TableRegistration *> l;
         l += CanopenFiles::registrations();
         l += DeviceNetFiles::registrations();
+        l += ModbusMasterFiles::registrations();
         return l;
     }();
     return list;

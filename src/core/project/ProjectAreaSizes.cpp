@@ -1,7 +1,9 @@
 #include "core/project/ProjectAreaSizes.h"
 
 #include "core/params/ParGenFile.h"
+#include "core/editors/ModbusMasterFiles.h"
 #include "core/params/ParGenKeys.h"
+#include "core/shell/VariantCatalogue.h"
 
 namespace ProjectAreaSizes {
 
@@ -12,11 +14,30 @@ AreaSizes read(const QString &projectFolder, int fallback)
 
 AreaSizes fromParGen(const QString &parGenPath, int fallback)
 {
-    const ParGenKeys keys = ParGenKeys::read(parGenPath);
+    return fromKeys(ParGenKeys::read(parGenPath), fallback);
+}
+
+AreaSizes fromKeys(const ParGenKeys &keys, int fallback)
+{
     AreaSizes sizes;
     sizes.in = keys.toInt(QStringLiteral("PROFINET_NB_IN"), fallback);
     sizes.out = keys.toInt(QStringLiteral("PROFINET_NB_OUT"), fallback);
     return sizes;
+}
+
+AreaSizes modbusMaster(int type, const ParGenKeys &keys)
+{
+    using namespace ModbusMasterFiles;
+    if (VariantCatalogue::record(type).snmpAgent)
+        return {FixedArea, FixedArea};
+    // A missing key or a text that is not a number gives 0, outside the usable sizes.
+    auto area = [&keys](const char *key) { return usableArea(keys.toInt(QString::fromLatin1(key), 0)); };
+    return {area("MODBUS_MASTER_NB_OUT"), area("MODBUS_MASTER_NB_IN")};
+}
+
+AreaSizes modbusMaster(int type, const QString &projectFolder)
+{
+    return modbusMaster(type, ParGenKeys::read(ParGenFile::path(projectFolder)));
 }
 
 } // namespace ProjectAreaSizes

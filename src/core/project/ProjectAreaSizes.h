@@ -3,6 +3,8 @@
 
 #include "core/editors/AreaSizes.h"
 
+class ParGenKeys;
+
 // The PROFINET area sizes of a project, as the table checks take them: "PROFINET_NB_IN" and
 // "PROFINET_NB_OUT" of its ParGen.xml, 1440 for a missing file, element or a text that does
 // not convert.
@@ -11,5 +13,12 @@ namespace ProjectAreaSizes {
 // `fallback` is the size of a missing file, element or text that does not convert.
 AreaSizes read(const QString &projectFolder, int fallback = AreaSizes::Default);
 AreaSizes fromParGen(const QString &parGenPath, int fallback = AreaSizes::Default);
+AreaSizes fromKeys(const ParGenKeys &keys, int fallback = AreaSizes::Default);
+
+// The areas of the Modbus master access tables: `in` the read area ("MODBUS_MASTER_NB_OUT"),
+// `out` the write area ("MODBUS_MASTER_NB_IN"), each 512 when missing, not a number or outside
+// 1..1439; the types with an SNMP agent exchange fixed 1024-byte areas.
+AreaSizes modbusMaster(int type, const ParGenKeys &keys);
+AreaSizes modbusMaster(int type, const QString &projectFolder);
 
 } // namespace ProjectAreaSizes

@@ -10,6 +10,7 @@
 #include "core/params/ParGenChecks.h"
 #include "core/params/ParGenFile.h"
 #include "core/params/ParGenForm.h"
+#include "core/params/ParGenKeys.h"
 #include "core/params/SnmpMapType.h"
 #include "core/project/ProjectAreaSizes.h"
 #include "core/project/ProjectParGen.h"
@@ -80,6 +81,11 @@ QList<ProjectCheckStep> steps(int type)
             }
         }
     }
+    // A file checked also where its editor step is not shown comes after the others.
+    for (const TableRegistration *r : tables) {
+        if (r->check && r->checkedWithoutStep && !VariantCatalogue::hasStep(type, r->step))
+            list.append({r->step, r->name()});
+    }
     return list;
 }
 
@@ -134,7 +140,10 @@ ProjectCheckResult checkTableFile(int type, const QString &projectFolder, const 
     TableCheckInput input;
     input.type = type;
     input.path = projectFolder + QLatin1Char('/') + r->name();
-    input.sizes = ProjectAreaSizes::read(projectFolder, r->areaSizeDefault);
+    const ParGenKeys keys = ParGenKeys::read(ParGenFile::path(projectFolder));
+    input.sizes = ProjectAreaSizes::fromKeys(keys, r->areaSizeDefault);
+    input.modbusAreas = ProjectAreaSizes::modbusMaster(type, keys);
+    input.snmpMapType = SnmpMapType::of(type, keys);
     result.message = r->check(input);
     result.ok = result.message.isEmpty();
     return result;

@@ -75,6 +75,12 @@ void GridModel::setColumns(const QList<GridColumn> &columns, int rowNumberHeader
     applyLanguage();
 }
 
+void GridModel::setColumnItems(int dataColumn, const QStringList &items)
+{
+    if (dataColumn >= 0 && dataColumn < m_columns.size())
+        m_columns[dataColumn].items = items;
+}
+
 void GridModel::applyLanguage()
 {
     m_headers.clear();

@@ -51,6 +51,8 @@ public:
 
     void setColumns(const QList<GridColumn> &columns, int rowNumberHeaderText, const QString &rowNumberHeader = {});
     const QList<GridColumn> &columns() const { return m_columns; }
+    // A new pick list for a column (a list that follows the project, such as area offsets).
+    void setColumnItems(int dataColumn, const QStringList &items);
     int dataColumns() const { return int(m_columns.size()); }
     // Per data column: whether it is a check box.
     QList<bool> checkBoxColumns() const

@@ -23,6 +23,13 @@ QString saveFileName(QWidget *parent, const QString &startFolder, const QString 
     return dialog.selectedFiles().constFirst();
 }
 
+QString openFileName(QWidget *parent, const QString &startFolder, const QString &filter)
+{
+    if (g_scripted)
+        return g_paths.isEmpty() ? QString() : g_paths.takeFirst();
+    return QFileDialog::getOpenFileName(parent, QString(), startFolder, filter);
+}
+
 void setScripted(bool scripted)
 {
     g_scripted = scripted;

@@ -3,7 +3,7 @@
 
 class QWidget;
 
-// Every save dialog of the program goes through here, with a seam for window tests: while
+// Every file dialog of the program goes through here, with a seam for window tests: while
 // scripted, no dialog is shown and the queued paths are returned in turn (empty: cancelled).
 namespace FileDialogs {
 
@@ -11,6 +11,10 @@ namespace FileDialogs {
 // dialog does not ask about an existing file: the caller asks with its own text.
 QString saveFileName(QWidget *parent, const QString &startFolder, const QString &filter, const QString &defaultSuffix);
 
+// An existing file to read, or empty when cancelled.
+QString openFileName(QWidget *parent, const QString &startFolder, const QString &filter);
+
+// While scripted, both dialogs return the queued paths in turn.
 void setScripted(bool scripted);
 void queueSavePath(const QString &path);
 

@@ -2,6 +2,7 @@
 
 #include <QDateTime>
 #include <QFileInfo>
+#include <QPointer>
 
 #include "core/descriptors/EdsWriter.h"
 #include "core/descriptors/GsdWriter.h"
@@ -19,12 +20,14 @@
 #include "gui/editors/TFNodeGuard.h"
 #include "gui/editors/TFReStart_Devices.h"
 #include "gui/editors/TFSNMP_Trap_Access.h"
+#include "gui/editors/TFSetAccess.h"
 #include "gui/editors/TFSet_PDO_Access.h"
 #include "gui/editors/TFSet_SDO_Client_Access.h"
 #include "gui/editors/TFSet_SDO_Server_Access.h"
 #include "gui/editors/TF_Rec_Info.h"
 #include "gui/editors/TF_Sen_Info.h"
 #include "gui/params/TFParGen.h"
+#include "gui/update/TFAdvanceFunctions.h"
 #include "gui/update/TFBootTCP.h"
 #include "gui/update/UpdateDeviceStep.h"
 #include "gui/shell/MessageBox.h"
@@ -120,6 +123,17 @@ void wireSteps(TFMain &main)
     wireWindow<TFDNet>(main, Step::DNetNet);
     wireWindow<TFDefOffset>(main, Step::DNetOffset);
     wireWindow<TFSNMP_Trap_Access>(main, Step::SnmpTrap);
+    // "Set Access" of the types whose requests are ModbusM_SetAccess.xml (the TCP masters have their own).
+    if (VariantCatalogue::tableFiles(main.converterType()).contains(ModbusMasterFiles::fileName()))
+        wireWindow<TFSetAccess>(main, Step::SetAccess);
+    if (AdvancedFunctions::offered(main.converterType())) {
+        // Created on its first opening: most runs never open it.
+        main.setAdvancedFunctionsAction([&main, window = QPointer<TFAdvanceFunctions>()]() mutable {
+            if (!window)
+                window = new TFAdvanceFunctions(main.workspace(), main.converterType(), &main);
+            window->exec();
+        });
+    }
     wireDescriptors(main);
 
     // Update Device: compile, write the bank files, then the Update Device window; nothing

@@ -42,8 +42,66 @@ private slots:
         const GridRows::Rows rows{{"1", "a", "x"}, {"2", "multi\nline", "y"}, {"3", "", "z"}, {"4", "d", "w"}};
         QCOMPARE(GridRows::csv({"N1", "N2", "N3"}, rows, {true, true, false}, 1),
                  QByteArray("N1;N2;\r\n1;a;\r\n2;\"multi\nline\";\r\n"));
-        QCOMPARE(GridRows::csvCell("say \"hi\""), QStringLiteral("say \"hi\""));
+        QCOMPARE(GridRows::csvCell("say \"hi\""), QStringLiteral("\"say \"\"hi\"\"\""));
         QCOMPARE(GridRows::csvCell("a;\"b\""), QStringLiteral("\"a;\"\"b\"\"\""));
+    }
+
+    // What the export writes, the import reads back: cells with separators, quotes, line
+    // breaks, blanks and 8-bit characters; hidden cells take the new-row values.
+    void csvRoundTrip_data()
+    {
+        QTest::addColumn<GridRows::Rows>("rows");
+        QTest::newRow("plain") << GridRows::Rows{{"Y", "1", "a"}, {"N", "2", ""}};
+        QTest::newRow("separators") << GridRows::Rows{{"Y", "1", "a;b"}, {"Y", "2", ";"}};
+        QTest::newRow("quotes") << GridRows::Rows{{"Y", "1", "\"q\""}, {"Y", "2", "say \"hi\""}, {"Y", "3", "\""}};
+        QTest::newRow("line breaks") << GridRows::Rows{{"Y", "1", "a\r\nb"}, {"Y", "2", "c\nd"}};
+        QTest::newRow("blanks and accents") << GridRows::Rows{{"Y", "1", "  caf\u00e9 "}, {"Y", "2", "\u00b0C"}};
+    }
+
+    void csvRoundTrip()
+    {
+        QFETCH(GridRows::Rows, rows);
+        // Cells: Enable, key, text, a hidden cell.
+        GridRows::Rows table;
+        for (const GridRows::Row &r : rows)
+            table.append(r + GridRows::Row{"hidden"});
+        const QStringList headers{"Enable", "Key", "Text", "Hidden"};
+        const QList<bool> visible{true, true, true, false};
+        const QByteArray bytes = GridRows::csv(headers, table, visible, 1);
+        GridRows::Rows back;
+        QString error;
+        QVERIFY2(GridRows::fromCsv(bytes, headers, visible, {"Y", "", "", "def"}, 10, &back, &error), qPrintable(error));
+        QCOMPARE(back.size(), rows.size());
+        for (int i = 0; i < rows.size(); ++i)
+            QCOMPARE(back.at(i), rows.at(i) + GridRows::Row{"def"});
+    }
+
+    void csvRefused_data()
+    {
+        QTest::addColumn<QByteArray>("bytes");
+        QTest::addColumn<QString>("error");
+        QTest::newRow("empty") << QByteArray() << "Error! Line 1 of the CSV file must hold the headers of the table: A;B;";
+        QTest::newRow("other headers") << QByteArray("A;C;\r\n1;2;\r\n")
+                                       << "Error! Line 1 of the CSV file must hold the headers of the table: A;B;";
+        QTest::newRow("hidden header") << QByteArray("A;B;H;\r\n")
+                                       << "Error! Line 1 of the CSV file must hold the headers of the table: A;B;";
+        QTest::newRow("cell count") << QByteArray("A;B;\r\n1;2;\r\n1;2;3;\r\n")
+                                    << "Error! Line 3 of the CSV file holds 3 cells, the table 2 columns.";
+        QTest::newRow("too many rows") << QByteArray("A;B;\r\n1;2;\r\n1;2;\r\n1;2;\r\n")
+                                       << "Error! Line 4 of the CSV file is one row too many: the table holds 2 rows.";
+        QTest::newRow("open quote") << QByteArray("A;B;\r\n1;\"2;\r\n")
+                                    << "Error! The quoted cell opened on line 2 of the CSV file is not closed.";
+    }
+
+    void csvRefused()
+    {
+        QFETCH(QByteArray, bytes);
+        QFETCH(QString, error);
+        GridRows::Rows rows{{"keep"}};
+        QString message;
+        QVERIFY(!GridRows::fromCsv(bytes, {"A", "B", "H"}, {true, true, false}, {}, 2, &rows, &message));
+        QCOMPARE(message, error);
+        QCOMPARE(rows, GridRows::Rows{{"keep"}});
     }
 
     void tabSeparatedText_data()

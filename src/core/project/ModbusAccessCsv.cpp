@@ -1,0 +1,82 @@
+#include "core/project/ModbusAccessCsv.h"
+
+#include <QFileInfo>
+
+#include "core/editors/EditorTexts.h"
+#include "core/editors/ModbusMasterChecks.h"
+#include "core/editors/ModbusMasterFiles.h"
+#include "core/params/ParGenFile.h"
+#include "core/params/ParGenKeys.h"
+#include "core/params/SnmpMapType.h"
+#include "core/project/ProjectAreaSizes.h"
+
+namespace {
+
+using namespace ModbusMasterFiles;
+
+struct Project {
+    QString path;
+    AreaSizes areas;
+    bool formatShown = false;
+};
+
+Project project(int type, const QString &folder)
+{
+    const ParGenKeys keys = ParGenKeys::read(ParGenFile::path(folder));
+    return {folder + QLatin1Char('/') + fileName(), ProjectAreaSizes::modbusMaster(type, keys),
+            ModbusMasterChecks::formatShown(type, SnmpMapType::of(type, keys))};
+}
+
+bool fail(QString *error, const QString &message)
+{
+    if (error)
+        *error = message;
+    return false;
+}
+
+bool readTables(const QString &path, Tables *tables, QString *error)
+{
+    const ReadResult r = read(path);
+    if (!r.missing() && !r.ok())
+        return fail(error, EditorTexts::unreadableFile(fileName(), r.file.error));
+    *tables = r.tables;
+    return true;
+}
+
+} // namespace
+
+namespace ModbusAccessCsv {
+
+bool exportTable(int type, const QString &projectFolder, int table, QByteArray *csv, QString *error)
+{
+    const Project p = project(type, projectFolder);
+    Tables tables;
+    if (!readTables(p.path, &tables, error))
+        return false;
+    *csv = GridRows::csv(headers(table), table == 0 ? tables.read : tables.write, visibleColumns(table, p.formatShown),
+                         ReadCell::SlaveId);
+    return true;
+}
+
+bool importTable(int type, const QString &projectFolder, int table, const QByteArray &csv, QString *error)
+{
+    const Project p = project(type, projectFolder);
+    Tables tables;
+    if (!readTables(p.path, &tables, error))
+        return false;
+    GridRows::Rows rows;
+    if (!GridRows::fromCsv(csv, headers(table), visibleColumns(table, p.formatShown), blankRow(table == 1), Rows, &rows,
+                           error))
+        return false;
+    // The file keeps the rows in use only: a row without its Slave ID would end the table.
+    const int used = GridRows::rowsInUse(rows, ReadCell::SlaveId);
+    if (used < rows.size())
+        return fail(error, EditorTexts::csvEmptyKey(used + 2, headers(table).at(ReadCell::SlaveId)));
+    (table == 0 ? tables.read : tables.write) = rows;
+    const CheckFault fault = ModbusMasterChecks::check(tables, p.areas, p.formatShown);
+    if (!fault.ok())
+        return fail(error, fault.message);
+    return write(p.path, tables, type, error);
+}
+
+} // namespace ModbusAccessCsv
