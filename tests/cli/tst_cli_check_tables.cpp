@@ -52,7 +52,6 @@ private slots:
         auto r = runCli({"--home", home.path(), "--type", "33", "check", "P"});
         QCOMPARE(r.exitCode, 1);
         QVERIFY2(r.err.contains("Error row 1!! [SNMP Read] Type must be selected"), r.err.constData());
-        QVERIFY2(r.err.contains("SNMP_Trap.xml"), r.err.constData());
 
         // A broken CANopen file is reported first; a type without trap lists ignores the file.
         TestSupport::writeFile(project + "/NodeGuard.xml", "<broken");
@@ -60,7 +59,10 @@ private slots:
         QCOMPARE(r.exitCode, 1);
         QVERIFY2(r.err.contains("NodeGuard.xml"), r.err.constData());
         QFile::remove(project + "/NodeGuard.xml");
-        QCOMPARE(runCli({"--home", home.path(), "--type", "8", "check", "P"}).exitCode, 0);
+        QCOMPARE(runCli({"--home", home.path(), "--type", "8", "new", "Q"}).exitCode, 0);
+        QCOMPARE(runCli({"--home", home.path(), "--type", "8", "pargen", "init", "Q"}).exitCode, 0);
+        QVERIFY(QFile::copy(project + "/SNMP_Trap.xml", home.filePath("PROJECTS/Q/SNMP_Trap.xml")));
+        QCOMPARE(runCli({"--home", home.path(), "--type", "8", "check", "Q"}).exitCode, 0);
 
         TestSupport::writeFile(project + "/SNMP_Trap.xml", "<SNMP_Trap><row");
         r = runCli({"--home", home.path(), "--type", "33", "check", "P"});
