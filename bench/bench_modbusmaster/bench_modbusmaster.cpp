@@ -1,6 +1,7 @@
 // Check and save of two full 512-row access tables, and the compile of a project with 1024
-// enabled requests (type 4), each timed over repeated runs. Run by hand from a Release build.
-#include <QCoreApplication>
+// enabled requests (type 4), each timed over repeated runs; then the access window opened on
+// the full tables and saved with OK, offscreen. Run by hand from a Release build.
+#include <QApplication>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QTemporaryDir>
@@ -10,6 +11,9 @@
 #include "core/compiler/Compiler.h"
 #include "core/editors/ModbusMasterChecks.h"
 #include "core/editors/ModbusMasterFiles.h"
+#include "core/shell/Workspace.h"
+#include "gui/editors/TFSetAccess.h"
+#include "gui/shell/MessageBox.h"
 
 namespace {
 
@@ -45,7 +49,7 @@ double medianMs(int runs, F f)
 
 int main(int argc, char **argv)
 {
-    QCoreApplication app(argc, argv);
+    QApplication app(argc, argv);
     QTextStream out(stdout);
     QTemporaryDir dir;
     const QString folder = dir.filePath("P");
@@ -60,11 +64,34 @@ int main(int argc, char **argv)
             qFatal("save failed");
     });
     out << "check + save of 2 x 512 rows: " << checkSave << " ms (median of 50)\n";
+    const double checkOnly = medianMs(50, [&] { ModbusMasterChecks::check(tables, {1024, 1024}, false); });
+    const double xmlOnly = medianMs(50, [&] { toXml(tables, 4); });
+    out << "  of which the check " << checkOnly << " ms, the document " << xmlOnly << " ms, the rest writing the file\n";
     const double compile = medianMs(50, [&] {
         const CompileResult r = Compiler::compile(4, folder);
         if (!r.ok || r.files.value(2).bytes.size() != 1024 * 32)
             qFatal("compile failed: %s", qPrintable(r.message));
     });
     out << "compile of 1024 enabled requests: " << compile << " ms (median of 50)\n";
-    return 0;
+
+    MessageBox::setScripted(true);
+    Workspace ws(4, dir.filePath("home"));
+    ws.startUp();
+    ws.createProject(QStringLiteral("Bench"));
+    if (!write(ws.projectFile(fileName()), tables, 4))
+        qFatal("save failed");
+    TFSetAccess window(ws, 4);
+    const double open = medianMs(10, [&] {
+        window.show();
+        QCoreApplication::processEvents();
+        window.hide();
+    });
+    const double openSave = medianMs(10, [&] {
+        window.show();
+        QCoreApplication::processEvents();
+        window.Btn_OKClick();
+    });
+    out << "window open (2 x 512 rows): " << open << " ms; open and save with OK: " << openSave
+        << " ms (medians of 10)\n";
+    return window.result() == QDialog::Accepted ? 0 : 1;
 }

@@ -58,7 +58,13 @@ QTableWidget *grid(QWidget *parent, const char *name, int columns)
     auto *t = new QTableWidget(Polls, columns, parent);
     t->setObjectName(QString::fromLatin1(name));
     t->verticalHeader()->hide();
+    t->verticalHeader()->setDefaultSectionSize(t->fontMetrics().height() + 6);
     t->horizontalHeader()->setStretchLastSection(true);
+    t->setWordWrap(false);
+    // Narrow number and status columns leave the room to the descriptions.
+    t->setColumnWidth(0, 48);
+    for (int c = 1; c + 1 < columns; ++c)
+        t->setColumnWidth(c, 96);
     for (int r = 0; r < Polls; ++r) {
         for (int c = 0; c < columns; ++c) {
             auto *item = new QTableWidgetItem(c == 0 ? QString::number(r + 1) : QString());
@@ -280,6 +286,7 @@ void TFAdvanceFunctions::FormShow()
         m_status->item(r, StatusRead)->setText(QString());
         m_status->item(r, StatusWrite)->setText(Lang::text(823));
         m_status->item(r, StatusDescription)->setText(descriptions.value(r));
+        m_status->item(r, StatusDescription)->setToolTip(descriptions.value(r));
         m_errors->item(r, ErrorCount)->setText(QString());
         m_errors->item(r, ErrorDescription)->setText(descriptions.value(r));
     }
