@@ -2,7 +2,7 @@
 #include <QApplication>
 
 #include "core/shell/ProgramFolder.h"
-#include "gui/shell/StepWiring.h"
+#include "gui/steps/StepWiring.h"
 #include "gui/shell/TFMain.h"
 
 int main(int argc, char *argv[])
@@ -12,8 +12,8 @@ int main(int argc, char *argv[])
     args.removeFirst();
     const QString home = ProgramFolder::resolve(ProgramFolder::takeHomeArgument(args),
                                                 QCoreApplication::applicationDirPath());
-    // The main window first (folders, settings, language, remembered project), then every
-    // step window once, kept for the whole run.
+    // The main window first (folders, settings, language, remembered project), then the steps;
+    // each step window is created when it is first opened.
     TFMain window(CORMANDER_CONVERTER_TYPE, home);
     wireSteps(window);
     window.show();

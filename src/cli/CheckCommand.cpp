@@ -1,28 +1,20 @@
-#include "CliCommand.h"
+#include "ProjectCommand.h"
 
 #include "core/project/ProjectChecks.h"
 
 namespace {
 
-class CheckCommand : public CliCommand {
+class CheckCommand : public ProjectCommand {
 public:
     QString name() const override { return QStringLiteral("check"); }
     QString usage() const override { return QStringLiteral("check PROJECT [--json]"); }
     QString summary() const override { return QStringLiteral("run the data checks of the project's files"); }
     bool readOnly() const override { return true; }
 
-    int run(CliContext &c) override
+    int runOnProject(CliContext &c, const Project &p) override
     {
-        const bool json = c.takeFlag(QStringLiteral("--json"));
-        if (c.args.size() != 1) {
-            *c.err << "usage: cormander-cli " << usage() << Qt::endl;
-            return ExitUsage;
-        }
-        const QString folder = c.projectFolder(c.args.first());
-        if (folder.isEmpty())
-            return ExitRefused;
-        const ProjectCheckResult r = ProjectChecks::run(c.type, folder);
-        if (json) {
+        const ProjectCheckResult r = ProjectChecks::run(c.type, p.folder);
+        if (p.json) {
             QJsonObject o;
             o["ok"] = r.ok;
             if (!r.ok) {

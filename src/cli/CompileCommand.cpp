@@ -1,4 +1,4 @@
-#include "CliCommand.h"
+#include "ProjectCommand.h"
 
 #include <QCryptographicHash>
 #include <QJsonArray>
@@ -8,7 +8,7 @@
 
 namespace {
 
-class CompileCommand : public CliCommand {
+class CompileCommand : public ProjectCommand {
 public:
     QString name() const override { return QStringLiteral("compile"); }
     QString usage() const override { return QStringLiteral("compile PROJECT [--json]"); }
@@ -17,17 +17,9 @@ public:
         return QStringLiteral("compile PROJECT (folder or name under PROJECTS) into its bin folder");
     }
 
-    int run(CliContext &c) override
+    int runOnProject(CliContext &c, const Project &p) override
     {
-        const bool json = c.takeFlag(QStringLiteral("--json"));
-        if (c.args.size() != 1) {
-            *c.err << "usage: cormander-cli " << usage() << Qt::endl;
-            return ExitUsage;
-        }
-        const QString folder = c.projectFolder(c.args.first());
-        if (folder.isEmpty())
-            return ExitRefused;
-
+        const QString &folder = p.folder;
         const CompileResult compiled = Compiler::compile(c.type, folder);
         if (!compiled.ok) {
             *c.err << compiled.message << Qt::endl;
@@ -39,7 +31,7 @@ public:
             return ExitRefused;
         }
 
-        if (json) {
+        if (p.json) {
             QJsonArray files;
             for (const BankImage &f : compiled.files) {
                 QJsonObject o;

@@ -1,4 +1,4 @@
-#include "CliCommand.h"
+#include "ProjectCommand.h"
 
 #include <QDateTime>
 #include <QDir>
@@ -8,7 +8,7 @@
 
 namespace {
 
-class EdsCommand : public CliCommand {
+class EdsCommand : public ProjectCommand {
 public:
     QString name() const override { return QStringLiteral("eds"); }
     QString usage() const override { return QStringLiteral("eds PROJECT OUT.eds [--now YYYY-MM-DDTHH:MM]"); }
@@ -17,25 +17,30 @@ public:
         return QStringLiteral("write the CANopen EDS file of PROJECT to OUT.eds (replacing it), stamped --now or the current time");
     }
 
-    int run(CliContext &c) override
+protected:
+    bool offersJson() const override { return false; }
+    int argumentCount() const override { return 2; }
+
+    bool takeOptions(CliContext &c) override
     {
         bool hasNow = false;
         const QString nowText = c.takeOption(QStringLiteral("--now"), &hasNow);
-        const QDateTime now = hasNow ? QDateTime::fromString(nowText, QStringLiteral("yyyy-MM-ddTHH:mm"))
-                                     : QDateTime::currentDateTime();
-        if (c.args.size() != 2 || !now.isValid()) {
-            *c.err << "usage: cormander-cli " << usage() << Qt::endl;
-            return ExitUsage;
-        }
-        if (!VariantCatalogue::inFamily(Family::CANopen, c.type)) {
-            *c.err << "Converter type " << c.type << " has no CANopen slave side." << Qt::endl;
-            return ExitRefused;
-        }
-        const QString project = c.projectFolder(c.args.at(0));
-        if (project.isEmpty())
-            return ExitRefused;
+        m_now = hasNow ? QDateTime::fromString(nowText, QStringLiteral("yyyy-MM-ddTHH:mm")) : QDateTime::currentDateTime();
+        return m_now.isValid();
+    }
+
+    int refusal(CliContext &c) override
+    {
+        if (VariantCatalogue::inFamily(Family::CANopen, c.type))
+            return ExitOk;
+        *c.err << "Converter type " << c.type << " has no CANopen slave side." << Qt::endl;
+        return ExitRefused;
+    }
+
+    int runOnProject(CliContext &c, const Project &p) override
+    {
         const QString path = QDir::current().absoluteFilePath(c.args.at(1));
-        const DescriptorResult r = EdsWriter::write(c.type, project, path, now);
+        const DescriptorResult r = EdsWriter::write(c.type, p.folder, path, m_now);
         for (const QString &warning : r.warnings)
             *c.err << warning << Qt::endl;
         if (!r.ok) {
@@ -45,6 +50,9 @@ public:
         *c.out << path << "\n";
         return ExitOk;
     }
+
+private:
+    QDateTime m_now;
 };
 
 } // namespace

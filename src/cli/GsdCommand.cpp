@@ -1,4 +1,4 @@
-#include "CliCommand.h"
+#include "ProjectCommand.h"
 
 #include <QDir>
 
@@ -6,7 +6,7 @@
 
 namespace {
 
-class GsdCommand : public CliCommand {
+class GsdCommand : public ProjectCommand {
 public:
     QString name() const override { return QStringLiteral("gsd"); }
     QString usage() const override { return QStringLiteral("gsd PROJECT OUT"); }
@@ -16,21 +16,22 @@ public:
                               "replacing it");
     }
 
-    int run(CliContext &c) override
+protected:
+    bool offersJson() const override { return false; }
+    int argumentCount() const override { return 2; }
+
+    int refusal(CliContext &c) override
     {
-        if (c.args.size() != 2) {
-            *c.err << "usage: cormander-cli " << usage() << Qt::endl;
-            return ExitUsage;
-        }
-        if (!GsdWriter::writesGsd(c.type)) {
-            *c.err << "Converter type " << c.type << " has no PROFIBUS slave side." << Qt::endl;
-            return ExitRefused;
-        }
-        const QString project = c.projectFolder(c.args.at(0));
-        if (project.isEmpty())
-            return ExitRefused;
+        if (GsdWriter::writesGsd(c.type))
+            return ExitOk;
+        *c.err << "Converter type " << c.type << " has no PROFIBUS slave side." << Qt::endl;
+        return ExitRefused;
+    }
+
+    int runOnProject(CliContext &c, const Project &p) override
+    {
         const QString path = GsdWriter::targetPath(QDir::current().absoluteFilePath(c.args.at(1)));
-        const DescriptorResult r = GsdWriter::write(c.type, project, path);
+        const DescriptorResult r = GsdWriter::write(c.type, p.folder, path);
         if (!r.ok) {
             *c.err << r.message << Qt::endl;
             return ExitRefused;

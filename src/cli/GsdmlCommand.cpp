@@ -1,4 +1,4 @@
-#include "CliCommand.h"
+#include "ProjectCommand.h"
 
 #include <QDate>
 #include <QDir>
@@ -9,7 +9,7 @@
 
 namespace {
 
-class GsdmlCommand : public CliCommand {
+class GsdmlCommand : public ProjectCommand {
 public:
     QString name() const override { return QStringLiteral("gsdml"); }
     QString usage() const override
@@ -21,42 +21,45 @@ public:
         return QStringLiteral("write the PROFINET GSDML file of PROJECT into DIR (replacing one of the same name)");
     }
 
-    int run(CliContext &c) override
+protected:
+    bool takeOptions(CliContext &c) override
     {
-        const bool json = c.takeFlag(QStringLiteral("--json"));
-        const QString user = c.takeOption(QStringLiteral("--user"));
+        m_user = c.takeOption(QStringLiteral("--user"));
         bool hasDate = false;
         const QString dateText = c.takeOption(QStringLiteral("--date"), &hasDate);
         bool hasDir = false;
-        const QString dir = c.takeOption(QStringLiteral("--dir"), &hasDir);
-        const QDate date = hasDate ? QDate::fromString(dateText, QStringLiteral("yyyyMMdd")) : QDate::currentDate();
-        if (c.args.size() != 1 || !hasDir || dir.isEmpty() || !date.isValid()) {
-            *c.err << "usage: cormander-cli " << usage() << Qt::endl;
-            return ExitUsage;
-        }
+        m_dir = c.takeOption(QStringLiteral("--dir"), &hasDir);
+        m_date = hasDate ? QDate::fromString(dateText, QStringLiteral("yyyyMMdd")) : QDate::currentDate();
+        return hasDir && !m_dir.isEmpty() && m_date.isValid();
+    }
+
+    int refusal(CliContext &c) override
+    {
         if (!GsdmlWriter::writesGsdml(c.type)) {
             *c.err << "Converter type " << c.type << " has no PROFINET side." << Qt::endl;
             return ExitRefused;
         }
-        const QString refused = GsdmlFileName::checkUserPart(user);
+        const QString refused = GsdmlFileName::checkUserPart(m_user);
         if (!refused.isEmpty()) {
             *c.err << refused << Qt::endl;
             return ExitRefused;
         }
-        const QString project = c.projectFolder(c.args.first());
-        if (project.isEmpty())
-            return ExitRefused;
-        if (!QFileInfo(dir).isDir()) {
-            *c.err << "Folder not found: " << dir << Qt::endl;
+        return ExitOk;
+    }
+
+    int runOnProject(CliContext &c, const Project &p) override
+    {
+        if (!QFileInfo(m_dir).isDir()) {
+            *c.err << "Folder not found: " << m_dir << Qt::endl;
             return ExitRefused;
         }
-        const QString path = QDir(dir).absoluteFilePath(GsdmlFileName::compose(c.type, user, date));
-        const DescriptorResult r = GsdmlWriter::write(c.type, project, path);
+        const QString path = QDir(m_dir).absoluteFilePath(GsdmlFileName::compose(c.type, m_user, m_date));
+        const DescriptorResult r = GsdmlWriter::write(c.type, p.folder, path);
         if (!r.ok) {
             *c.err << r.message << Qt::endl;
             return ExitRefused;
         }
-        if (json) {
+        if (p.json) {
             QJsonObject o;
             o[QStringLiteral("path")] = path;
             c.printJson(o);
@@ -65,6 +68,11 @@ public:
         }
         return ExitOk;
     }
+
+private:
+    QString m_user;
+    QString m_dir;
+    QDate m_date;
 };
 
 } // namespace

@@ -1,4 +1,4 @@
-#include "CliCommand.h"
+#include "ProjectCommand.h"
 
 #include <QDir>
 
@@ -7,7 +7,7 @@
 
 namespace {
 
-class MibCommand : public CliCommand {
+class MibCommand : public ProjectCommand {
 public:
     QString name() const override { return QStringLiteral("mib"); }
     QString usage() const override { return QStringLiteral("mib PROJECT OUT.mib"); }
@@ -16,21 +16,23 @@ public:
         return QStringLiteral("write the SNMP MIB module of PROJECT's trap lists to OUT.mib (replacing it)");
     }
 
-    int run(CliContext &c) override
+protected:
+    bool offersJson() const override { return false; }
+    int argumentCount() const override { return 2; }
+
+    int refusal(CliContext &c) override
     {
-        if (c.args.size() != 2) {
-            *c.err << "usage: cormander-cli " << usage() << Qt::endl;
-            return ExitUsage;
-        }
         if (!VariantCatalogue::hasStep(c.type, Step::SnmpMib)) {
             *c.err << "Converter type " << c.type << " has no SNMP MIB." << Qt::endl;
             return ExitRefused;
         }
-        const QString project = c.projectFolder(c.args.at(0));
-        if (project.isEmpty())
-            return ExitRefused;
+        return ExitOk;
+    }
+
+    int runOnProject(CliContext &c, const Project &p) override
+    {
         const QString path = QDir::current().absoluteFilePath(c.args.at(1));
-        const DescriptorResult r = MibWriter::write(c.type, project, path);
+        const DescriptorResult r = MibWriter::write(c.type, p.folder, path);
         if (!r.ok) {
             *c.err << r.message << Qt::endl;
             return ExitRefused;

@@ -1,4 +1,4 @@
-#include "CliCommand.h"
+#include "ProjectCommand.h"
 
 #include <QFileInfo>
 
@@ -15,7 +15,7 @@ QString shown(const ParGenKey &key, const QString &value)
     return ParGenSchema::isPassPhraseKey(key.key) ? QStringLiteral("****") : value;
 }
 
-class ParGenCommand : public CliCommand {
+class ParGenCommand : public ProjectCommand {
 public:
     QString name() const override { return QStringLiteral("pargen"); }
     QString usage() const override { return QStringLiteral("pargen init|show PROJECT [--force] [--json]"); }
@@ -24,18 +24,20 @@ public:
         return QStringLiteral("write the new-project ParGen.xml of the type, or show the general parameters");
     }
 
-    int run(CliContext &c) override
+protected:
+    int argumentCount() const override { return 2; }
+    int projectArgument() const override { return 1; }
+
+    bool takeOptions(CliContext &c) override
     {
-        const bool force = c.takeFlag(QStringLiteral("--force"));
-        const bool json = c.takeFlag(QStringLiteral("--json"));
-        if (c.args.size() != 2 || (c.args.at(0) != QLatin1String("init") && c.args.at(0) != QLatin1String("show"))) {
-            *c.err << "usage: cormander-cli " << usage() << Qt::endl;
-            return ExitUsage;
-        }
-        const QString folder = c.projectFolder(c.args.at(1));
-        if (folder.isEmpty())
-            return ExitRefused;
-        return c.args.at(0) == QLatin1String("init") ? init(c, folder, force) : show(c, folder, json);
+        m_force = c.takeFlag(QStringLiteral("--force"));
+        const QString action = c.args.value(0);
+        return action == QLatin1String("init") || action == QLatin1String("show");
+    }
+
+    int runOnProject(CliContext &c, const Project &p) override
+    {
+        return c.args.at(0) == QLatin1String("init") ? init(c, p.folder, m_force) : show(c, p.folder, p.json);
     }
 
 private:
@@ -55,6 +57,8 @@ private:
         *c.out << path << "\n";
         return ExitOk;
     }
+
+    bool m_force = false;
 
     static int show(CliContext &c, const QString &folder, bool json)
     {

@@ -3,6 +3,7 @@
 #include <QJsonArray>
 
 #include "core/shell/LanguageTable.h"
+#include "core/shell/VariantCatalogue.h"
 
 namespace {
 
@@ -18,9 +19,9 @@ public:
             *c.err << "usage: cormander-cli " << usage() << Qt::endl;
             return ExitUsage;
         }
-        if (c.type == 2004) {
+        if (!VariantCatalogue::record(c.type).hasNewStep) {
             // This converter has no "New Configuration": its projects come from existing folders.
-            *c.err << "Converter type 2004 has no New Configuration." << Qt::endl;
+            *c.err << "Converter type " << c.type << " has no New Configuration." << Qt::endl;
             return ExitRefused;
         }
         Workspace ws = c.workspace();

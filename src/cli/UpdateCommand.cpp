@@ -1,4 +1,4 @@
-#include "CliCommand.h"
+#include "ProjectCommand.h"
 
 #include <cmath>
 
@@ -10,7 +10,7 @@
 
 namespace {
 
-class UpdateCommand : public CliCommand {
+class UpdateCommand : public ProjectCommand {
 public:
     QString name() const override { return QStringLiteral("update"); }
     QString usage() const override
@@ -22,45 +22,53 @@ public:
         return QStringLiteral("compile PROJECT, write the update job and run the updater (exit 0 when it ends with 0)");
     }
 
-    int run(CliContext &c) override
+protected:
+    bool offersJson() const override { return false; }
+
+    bool takeOptions(CliContext &c) override
     {
         bool hasIp = false;
-        const QString ip = c.takeOption(QStringLiteral("--ip"), &hasIp);
-        bool hasTimeout = false;
-        const QString timeout = c.takeOption(QStringLiteral("--timeout"), &hasTimeout);
-        UpdateRequest request;
-        request.type = c.type;
-        request.options.firmware = c.takeFlag(QStringLiteral("--firmware"));
-        request.options.project = c.takeFlag(QStringLiteral("--project"));
+        m_ip = c.takeOption(QStringLiteral("--ip"), &hasIp);
+        m_timeout = c.takeOption(QStringLiteral("--timeout"), &m_hasTimeout);
+        m_options = UpdateOptions();
+        m_options.firmware = c.takeFlag(QStringLiteral("--firmware"));
+        m_options.project = c.takeFlag(QStringLiteral("--project"));
         const bool readBack = c.takeFlag(QStringLiteral("--read-back"));
-        request.options.readFirmware = readBack;
-        request.options.readProject = readBack;
-        const bool jobOnly = c.takeFlag(QStringLiteral("--job-only"));
-        if (c.args.size() != 1 || !hasIp) {
-            *c.err << "usage: cormander-cli " << usage() << Qt::endl;
+        m_options.readFirmware = readBack;
+        m_options.readProject = readBack;
+        m_jobOnly = c.takeFlag(QStringLiteral("--job-only"));
+        return hasIp;
+    }
+
+    int refusal(CliContext &c) override
+    {
+        if (!DeviceAddress::Valid_IP(m_ip, &m_octets)) {
+            *c.err << "Not an IPv4 address: " << m_ip << Qt::endl;
             return ExitUsage;
         }
-        QStringList octets;
-        if (!DeviceAddress::Valid_IP(ip, &octets)) {
-            *c.err << "Not an IPv4 address: " << ip << Qt::endl;
-            return ExitUsage;
-        }
-        int limitMs = UpdaterLaunch::DefaultLimitMs;
-        if (hasTimeout) {
+        m_limitMs = UpdaterLaunch::DefaultLimitMs;
+        if (m_hasTimeout) {
             bool ok = false;
-            const double seconds = timeout.toDouble(&ok);
+            const double seconds = m_timeout.toDouble(&ok);
             // NaN and infinities pass every comparison that a range test would make.
             if (!ok || !std::isfinite(seconds) || seconds < 1 || seconds > 86400) {
-                *c.err << "Not a time in seconds: " << timeout << Qt::endl;
+                *c.err << "Not a time in seconds: " << m_timeout << Qt::endl;
                 return ExitUsage;
             }
-            limitMs = int(seconds * 1000);
+            m_limitMs = int(seconds * 1000);
         }
-        const QString folder = c.projectFolder(c.args.first());
-        if (folder.isEmpty())
-            return ExitRefused;
+        return ExitOk;
+    }
 
-        request.address = octets.join(QLatin1Char('.'));
+    int runOnProject(CliContext &c, const Project &p) override
+    {
+        const QString &folder = p.folder;
+        const bool jobOnly = m_jobOnly;
+        const int limitMs = m_limitMs;
+        UpdateRequest request;
+        request.type = c.type;
+        request.options = m_options;
+        request.address = m_octets.join(QLatin1Char('.'));
         request.folders.program = c.home;
         request.folders.project = folder;
         const QString refusal = UpdateJob::refusal(c.type, request.options);
@@ -112,6 +120,15 @@ public:
         *c.out << "The updater ended with exit code 0." << "\n";
         return ExitOk;
     }
+
+private:
+    QString m_ip;
+    QString m_timeout;
+    bool m_hasTimeout = false;
+    UpdateOptions m_options;
+    bool m_jobOnly = false;
+    QStringList m_octets;
+    int m_limitMs = 0;
 };
 
 } // namespace

@@ -1,5 +1,6 @@
 #include "core/compiler/ProfinetSideStep.h"
 
+#include "core/compiler/AddressFields.h"
 #include "core/compiler/CompileContext.h"
 #include "core/params/ParGenSchema.h"
 #include "core/shell/IntegerRule.h"
@@ -40,21 +41,16 @@ void fill(CompileContext &context, const ProfinetSide &side)
     const int type = context.type();
     ParamBlock &base = context.block(BlockId::Base);
     ParamBlock &extended = context.block(BlockId::Extended);
-    auto both8 = [&](int offset, quint32 v) {
-        base.put8(offset, v);
-        extended.put8(offset, v);
-    };
-
-    const bool gateway = p.isOn(QStringLiteral("PROFINET_EN_GAT"));
+    const QString prefix = QStringLiteral("PROFINET_");
+    AddressFields::Defaults defaults{};
     for (int i = 0; i < 4; ++i) {
         const QString n = QString::number(i + 1);
-        const QString ip = QStringLiteral("PROFINET_IP") + n;
-        const QString mask = QStringLiteral("PROFINET_SM") + n;
-        const QString gat = QStringLiteral("PROFINET_GAT") + n;
-        both8(40 + i, quint32(p.value(ip, intDefault(type, ip))));
-        both8(44 + i, quint32(p.value(mask, intDefault(type, mask))));
-        both8(48 + i, gateway ? quint32(p.value(gat, intDefault(type, gat))) : 255u);
+        defaults.address[i] = quint8(intDefault(type, prefix + QStringLiteral("IP") + n));
+        defaults.mask[i] = quint8(intDefault(type, prefix + QStringLiteral("SM") + n));
+        defaults.gateway[i] = quint8(intDefault(type, prefix + QStringLiteral("GAT") + n));
     }
+    AddressFields::put(base, 40, p, prefix, defaults);
+    AddressFields::put(extended, 40, p, prefix, defaults);
 
     if (side.writesPort) {
         const quint32 portValue = port(p.value(QStringLiteral("PROFINET_PORT"), qint32(side.port)), side.port);

@@ -7,6 +7,7 @@
 #include "core/editors/CanopenFiles.h"
 #include "core/shell/AtomicFile.h"
 #include "core/shell/IntegerRule.h"
+#include "core/shell/VariantCatalogue.h"
 
 namespace {
 
@@ -29,19 +30,21 @@ QString dec(qint64 value)
 }
 
 struct Identity {
-    const char *fileName;
-    const char *description;
-    const char *productNumber;
-    const char *orderCode;
+    QString fileName;
+    QString description;
+    QString productNumber;
+    QString orderCode;
 };
 
+// The converter as its catalogue row names it: the file is named after the protocol pair
+// ("PROFINET / CANopen" gives "PROFINET_CANopen.eds").
 Identity identityOf(int type)
 {
-    if (type == 24)
-        return {"PROFINET_CANopen.eds", "Converter PROFINET / CANopen", "5124", "GW5124"};
-    if (type == 33)
-        return {"CANopen_SNMP_Agent.eds", "Converter CANopen / SNMP Agent", "5133", "GW5133"};
-    return {"PROFINET_CANopen.eds", "Converter PROFINET / CANopen", "5108", "GW5108"};
+    const VariantRecord &r = VariantCatalogue::record(type);
+    QString file = r.titleProtocol;
+    file.replace(QStringLiteral(" / "), QStringLiteral("_")).replace(QLatin1Char(' '), QLatin1Char('_'));
+    return {file + QStringLiteral(".eds"), QStringLiteral("Converter ") + r.titleProtocol,
+            QString::number(r.variantNumber), r.hardwareCode};
 }
 
 // A variable entry: ParameterName, ObjectType 0x07, DataType, AccessType, DefaultValue (when
@@ -172,17 +175,17 @@ QList<Section> buildSections(int type, const EdsWriter::Input &input, const QDat
     const QList<ManufacturerObject> objects = manufacturerObjects(input.serverRows);
     const QString date = EdsWriter::dateText(now.date());
     const QString time = EdsWriter::timeText(now.time());
-    const QString description = QLatin1String(id.description);
+    const QString description = id.description;
 
     QList<Section> s;
     s.append({"[FileInfo]",
-              {"FileName=" + QLatin1String(id.fileName), "FileVersion=1", "FileRevision=0", "EDSVersion=4.0",
+              {"FileName=" + id.fileName, "FileVersion=1", "FileRevision=0", "EDSVersion=4.0",
                "Description=" + description, "CreationTime=" + time, "CreationDate=" + date, "CreatedBy=Tornav",
                "ModificationTime=" + time, "ModificationDate=" + date, "ModifiedBy=Tornav"}});
     s.append({"[DeviceInfo]",
               {"VendorName=Tornav", "VendorNumber=0x00", "ProductName=" + description,
-               "ProductNumber=" + QLatin1String(id.productNumber), "RevisionNumber=0x0",
-               "OrderCode=" + QLatin1String(id.orderCode), "BaudRate_10=1", "BaudRate_20=1", "BaudRate_50=1",
+               "ProductNumber=" + id.productNumber, "RevisionNumber=0x0",
+               "OrderCode=" + id.orderCode, "BaudRate_10=1", "BaudRate_20=1", "BaudRate_50=1",
                "BaudRate_125=1", "BaudRate_250=1", "BaudRate_500=1", "BaudRate_800=0", "BaudRate_1000=1",
                "DynamicChannelsSupported=0", "GroupMessaging=0", "LSS_Supported=0", "Granularity=0",
                "SimpleBootUpSlave=1", "SimpleBootUpMaster=0", "NrOfRXPDO=" + dec(rx.size()),

@@ -6,6 +6,7 @@
 
 #include "core/params/ParGenKeys.h"
 #include "core/shell/IntegerRule.h"
+#include "core/shell/VariantCatalogue.h"
 #include "core/shell/ProjectXml.h"
 
 namespace {
@@ -121,7 +122,7 @@ DescriptorResult GsdmlSizes::gather(int type, const QString &projectFolder, Gsdm
         readStation(StationRule::Gw5105, keys, s);
         break;
     case 6: case 14: case 7: case 28: {
-        const bool j1939 = type == 6 || type == 14;
+        const bool j1939 = VariantCatalogue::inFamily(Family::J1939, type);
         qint64 in = 0;
         qint64 out = 0;
         DescriptorResult r = j1939

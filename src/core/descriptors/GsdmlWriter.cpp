@@ -23,23 +23,26 @@ struct Template {
     bool allowedInSlots;            // ModuleItemRef slot attribute AllowedInSlots, else FixedInSlots
     bool fullReduction;             // "1 2 ... 512", else "1 2 4 8 16 32"
     const char *moduleIdent;        // ModuleIdentNumber of IDM_1
+    bool serialIds = false;         // the submodule texts of the serial Modbus types (two submodules)
+    bool splitModule = false;       // a second module when the data exceed one module block
+    bool profibusLengths = false;   // IOConfigData of the PROFIBUS slave (250 bytes each way)
 };
 
 const Template kTemplates[] = {
     {0, "iso-8859-1", "0x0E40", "GW5100-A1", true, "1", true, false, true, "0x00000002"},
     {1, "iso-8859-1", "0x0E41", "GW5101-A1", false, "1", true, false, true, "0x00000002"},
     {2, "iso-8859-1", "0x0E42", "GW5102-A1", false, "1", true, false, true, "0x00000002"},
-    {3, "iso-8859-1", "0x0E43", "GW5103-A1", false, "1", true, false, true, "0x00000002"},
-    {4, "iso-8859-1", "0x0E44", "GW5104-A1", true, "1", true, true, false, "0x00000002"},
-    {25, "iso-8859-1", "0x0E51", "GW5125", true, "1", true, true, false, "0x00000002"},
-    {5, "iso-8859-1", "0x0E45", "GW5105-A1", true, "0", false, true, false, "0x00000001"},
-    {26, "iso-8859-1", "0x0E52", "GW5126", true, "0", false, true, false, "0x00000001"},
+    {3, "iso-8859-1", "0x0E43", "GW5103-A1", false, "1", true, false, true, "0x00000002", false, false, true},
+    {4, "iso-8859-1", "0x0E44", "GW5104-A1", true, "1", true, true, false, "0x00000002", true},
+    {25, "iso-8859-1", "0x0E51", "GW5125", true, "1", true, true, false, "0x00000002", true},
+    {5, "iso-8859-1", "0x0E45", "GW5105-A1", true, "0", false, true, false, "0x00000001", true},
+    {26, "iso-8859-1", "0x0E52", "GW5126", true, "0", false, true, false, "0x00000001", true},
     {6, "iso-8859-1", "0x0E46", "GW5106", true, "0", false, false, true, "0x00000001"},
     {7, "iso-8859-1", "0x0E47", "GW5107", true, "0", false, false, true, "0x00000001"},
     {8, "iso-8859-1", "0x0E48", "GW5108", false, "1", true, false, true, "0x00000002"},
     {9, "UTF-8", "0x0E49", "GW5109", true, "0", false, false, true, "0x00000001"},
     {10, "iso-8859-1", "0x0E4A", "GW5110-B2", true, "1", true, false, true, "0x00000002"},
-    {11, "iso-8859-1", "0x0E4B", "GW5111", true, "1", true, false, true, "0x00000002"},
+    {11, "iso-8859-1", "0x0E4B", "GW5111", true, "1", true, false, true, "0x00000002", false, true},
     {12, "iso-8859-1", "0x0E4C", "GW5112-A1", true, "1", true, false, true, "0x00000002"},
     // Types 1 and 13 share one DeviceID.
     {13, "iso-8859-1", "0x0E41", "GW5113-A1", false, "1", true, false, true, "0x00000002"},
@@ -350,7 +353,7 @@ QList<TextRow> textRows(int type, bool secondModule)
         {"IDT_NAME_S1", "Submodule 1"},
         {"IDT_INFO_S1", "Description of submodule 1"},
     };
-    if (type == 4 || type == 25 || type == 5 || type == 26) {
+    if (templateFor(type)->serialIds) {
         rows += {{"IDT_Input", "Input byte"},
                  {"IDT_NAME_S2", "Submodule 2"},
                  {"IDT_INFO_S2", "Description of submodule 2"},
@@ -436,9 +439,9 @@ QByteArray document(int type, const GsdmlSizes &sizes)
     const Template *tp = templateFor(type);
     Q_ASSERT(tp);
     const Template &t = *tp;
-    const bool split = type == 11;
+    const bool split = t.splitModule;
     const bool secondModule = split && (sizes.input > kModuleBlock || sizes.output > kModuleBlock);
-    const bool shortIds = type == 4 || type == 25 || type == 5 || type == 26;
+    const bool shortIds = t.serialIds;
     const QString implementation = t.writesStationName ? sizes.stationName : QStringLiteral("SERIAL");
     const QString hardware = QStringLiteral("GW") + QString::number(type + 5100);
     const QString vendor = vendorName();
@@ -507,7 +510,7 @@ QByteArray document(int type, const GsdmlSizes &sizes)
     l.empty("SubslotItem", {{"SubslotNumber", QStringLiteral("32769")}, {"TextId", QStringLiteral("IDT_SUBSLOT_Port1")}});
     l.empty("SubslotItem", {{"SubslotNumber", QStringLiteral("32770")}, {"TextId", QStringLiteral("IDT_SUBSLOT_Port2")}});
     l.close();
-    if (type == 3) {
+    if (t.profibusLengths) {
         l.empty("IOConfigData", {{"MaxInputLength", QStringLiteral("250")}, {"MaxOutputLength", QStringLiteral("250")}});
     } else {
         l.empty("IOConfigData", {{"MaxInputLength", QStringLiteral("1440")},

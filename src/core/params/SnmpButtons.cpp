@@ -1,21 +1,23 @@
 #include "core/params/SnmpButtons.h"
 
 #include "core/params/ParGenReaders.h"
+#include "core/shell/VariantCatalogue.h"
 
 namespace SnmpButtons {
 
 bool isGoverned(int type)
 {
-    return type == 18 || type == 19 || type == 30 || type == 1018 || type == 21;
+    return VariantCatalogue::record(type).snmpButtons != SnmpButtonsRule::None;
 }
 
 bool enabled(int type, const QString &parGenPath)
 {
-    if (type == 18 || type == 19)
-        return ParGenReaders::snmpButtonsEnabledByMapType(parGenPath);
-    if (type == 21)
-        return ParGenReaders::snmpButtonsEnabledByMap(parGenPath);
-    // Types 30 and 1018 always offer them; every other type has no such rule.
+    switch (VariantCatalogue::record(type).snmpButtons) {
+    case SnmpButtonsRule::ByMapType: return ParGenReaders::snmpButtonsEnabledByMapType(parGenPath);
+    case SnmpButtonsRule::ByMap: return ParGenReaders::snmpButtonsEnabledByMap(parGenPath);
+    case SnmpButtonsRule::AlwaysOn:
+    case SnmpButtonsRule::None: return true;
+    }
     return true;
 }
 

@@ -38,7 +38,8 @@ static QUrl pageUrl(const QString &path)
 
 const VariantRecord &localRecord(int type)
 {
-    return VariantCatalogue::record(type == 1018 || type == 2004 ? 0 : type);
+    // The other brands' types are looked up as the first type of the maker's range.
+    return VariantCatalogue::record(VariantCatalogue::record(type).oem() ? VariantCatalogue::allTypes().first() : type);
 }
 
 QUrl productPageUrl(int type)

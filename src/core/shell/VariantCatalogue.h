@@ -66,6 +66,13 @@ enum class SnmpButtonsRule {
     ByMap,          // "SNMP_Map" of ParGen.xml
 };
 
+// The shape of the update job file.
+enum class UpdateLayout {
+    General,    // firmware and bank files of the first (and second) hardware generation
+    MBus,       // the M-Bus converters' images
+    NewBoot,    // the new boot loader (protection at 0x07800)
+};
+
 // Which table files the PROFINET poll count of Set Communication reads.
 enum class PollCount {
     None,
@@ -93,6 +100,11 @@ struct VariantTraits {
     SnmpButtonsRule snmpButtons = SnmpButtonsRule::None;
     int scanDeviceCode = 0;             // device code of the M-Bus scan; 0: no Scan & Decode
     PollCount pollCount = PollCount::None;
+    bool advancedFunctions = false;     // Software Options offers the Advanced functions page
+    bool softwareOptions = false;       // Software Options offers the Software page
+    UpdateLayout updateLayout = UpdateLayout::General;
+    int applicationPort = 10000;        // the device's application port the update job names
+    bool secondProcessor = false;       // the update also writes the second processor's images
 };
 
 struct VariantRecord : VariantTraits {

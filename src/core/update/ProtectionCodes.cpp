@@ -2,6 +2,8 @@
 
 #include <iterator>
 
+#include "core/shell/VariantCatalogue.h"
+
 namespace {
 
 struct ProtectionRow {
@@ -50,11 +52,8 @@ const ProtectionRow kRows[] = {
 // Types sold on another type's hardware carry that type's codes.
 int hardwareOf(int type)
 {
-    switch (type) {
-    case 2004: return 4;
-    case 1018: return 18;
-    default: return type;
-    }
+    const int other = VariantCatalogue::record(type).hardwareOf;
+    return other >= 0 ? other : type;
 }
 
 const ProtectionRow *rowOf(int type)
@@ -78,13 +77,7 @@ namespace ProtectionCodes {
 
 bool isTwoGeneration(int type)
 {
-    switch (type) {
-    case 0: case 4: case 6: case 8: case 9: case 11: case 12: case 13: case 17: case 18:
-    case 35: case 1018: case 2004:
-        return true;
-    default:
-        return false;
-    }
+    return VariantCatalogue::record(type).twoGenerations;
 }
 
 QString codeA(int type)
@@ -119,21 +112,18 @@ QString mbus(int index)
 
 QStringList protections(int type)
 {
-    if (type == 10)
-        return {mbus(1), mbus(2), mbus(3)};
-    if (type == 21)
-        return {mbus(4), mbus(5)};
-    // Type 36 runs on the first-generation hardware of type 18.
-    if (type == 36)
-        return {text(rowOf(18)->genA)};
     const ProtectionRow *r = rowOf(type);
     if (!r)
         return {};
     QStringList list;
-    if (r->genA)
-        list << text(r->genA);
-    if (r->genB)
-        list << text(r->genB);
+    for (const char *code : {r->genA, r->genA2, r->genB}) {
+        if (code)
+            list << text(code);
+    }
+    // A type of one generation on another type's hardware (36 on type 18) runs on its first.
+    const VariantRecord &record = VariantCatalogue::record(type);
+    if (!record.twoGenerations && record.hardwareOf >= 0)
+        list = list.mid(0, 1);
     return list;
 }
 

@@ -32,7 +32,7 @@ QString variantText(int type)
 
 bool isCommandLineType(int t)
 {
-    return oneOf(t, {1, 2, 3, 5, 7, 14, 22, 23, 24});
+    return VariantCatalogue::record(t).updaterMode == UpdaterMode::CommandLine;
 }
 
 // Firmware image written to the first processor.
@@ -71,10 +71,8 @@ UpdateJobFile header(int type, const QString &address)
     UpdateJobFile job;
     job.title = r.brand + QStringLiteral(" - ") + r.softwareCode + QStringLiteral(" Ethernet Update");
     job.address = address;
-    job.applicationPort = oneOf(type, {0, 4, 6, 11, 12, 13, 20, 25, 26, 27, 28, 29, 31, 2004})
-                              ? QStringLiteral("5000")
-                              : QStringLiteral("10000");
-    job.addressProtection = oneOf(type, {29, 31}) ? QStringLiteral("0x07800") : QStringLiteral("0x78000");
+    job.applicationPort = QString::number(r.applicationPort);
+    job.addressProtection = r.updateLayout == UpdateLayout::NewBoot ? QStringLiteral("0x07800") : QStringLiteral("0x78000");
     if (ProtectionCodes::isTwoGeneration(type))
         job.addressProtectionSec = QStringLiteral("0x07800");
     job.protections = ProtectionCodes::protections(type);
@@ -332,10 +330,8 @@ QString updaterName(int type)
 {
     if (isCommandLineType(type))
         return QStringLiteral("TCP_") + variantText(type) + QStringLiteral("_Update.exe");
-    if (type == 2004)
-        return QStringLiteral("Ethernet_Update_TVX.exe");
-    if (type == 1018)
-        return QStringLiteral("Ethernet_Update_OV.exe");
+    if (const char *program = VariantCatalogue::record(type).updaterProgram)
+        return QString::fromLatin1(program);
     return QStringLiteral("Ethernet_Update.exe");
 }
 
@@ -355,12 +351,12 @@ QString findUpdater(const QString &programFolder, int type)
 
 bool needsMapType(int type)
 {
-    return oneOf(type, {16, 17, 18, 19, 30, 37, 1018});
+    return VariantCatalogue::record(type).mapTypeSource != MapTypeSource::None;
 }
 
 int Get_Map_Type_5118(int type, const QString &parGenPath)
 {
-    if (type == 30 || type == 1018)
+    if (VariantCatalogue::record(type).mapTypeSource == MapTypeSource::AlwaysDynamic)
         return 1;
     return SnmpMapType::ofKeys(ParGenKeys::read(parGenPath));
 }
@@ -369,14 +365,18 @@ UpdateJobFile build(int type, const UpdateOptions &options, const QString &addre
                     const UpdateFolders &folders, int mapType)
 {
     UpdateJobFile job = header(type, address);
-    if (type == 10 || type == 21) {
+    switch (VariantCatalogue::record(type).updateLayout) {
+    case UpdateLayout::MBus:
         buildMBus(job, type, options, folders);
-    } else if (type == 29 || type == 31) {
+        break;
+    case UpdateLayout::NewBoot:
         buildNewBoot(job, type, options, folders);
-    } else {
+        break;
+    case UpdateLayout::General:
         buildGeneral(job, type, options, folders, mapType);
-        if (type == 12)
+        if (VariantCatalogue::record(type).secondProcessor)
             buildStm32(job, options, folders);
+        break;
     }
     return job;
 }

@@ -20,7 +20,7 @@ TFAbout::TFAbout(int converterType, QWidget *parent)
     setWindowTitle(QStringLiteral("About..."));
     setModal(true);
     const VariantRecord &record = VariantCatalogue::record(m_type);
-    const bool oem = m_type == 1018 || m_type == 2004;
+    const bool oem = record.oem();
 
     auto openProductPage = [this] { Browser::open(ReleaseCheck::productPageUrl(m_type)); };
     auto *logo = new ClickLabel(this);
@@ -31,11 +31,11 @@ TFAbout::TFAbout(int converterType, QWidget *parent)
     auto *ov = new QLabel(this);
     ov->setObjectName(QStringLiteral("I_OV"));
     ov->setPixmap(ShellPictures::oemLogo(QStringLiteral("Orvenal"), QColor(0x2e, 0x7d, 0x32)));
-    ov->setVisible(m_type == 1018);
+    ov->setVisible(record.brandId == Brand::Orvenal);
     auto *tvx = new QLabel(this);
     tvx->setObjectName(QStringLiteral("I_TVX"));
     tvx->setPixmap(ShellPictures::oemLogo(QStringLiteral("Telvaro Automation"), QColor(0x6a, 0x1b, 0x9a)));
-    tvx->setVisible(m_type == 2004);
+    tvx->setVisible(record.brandId == Brand::Telvaro);
 
     auto label = [this](const char *name, const QString &text) {
         auto *l = new QLabel(text, this);

@@ -45,8 +45,8 @@ bool isSnmpStep(Step step)
 
 bool updateCheckPossible(int type)
 {
-    // These two types have no Connection Options page, so nothing could switch it off.
-    return type != 1018 && type != 2004;
+    // The other brands' types have no Connection Options page, so nothing could switch it off.
+    return !VariantCatalogue::record(type).oem();
 }
 
 } // namespace
@@ -93,7 +93,7 @@ void TFMain::layoutControls()
     m_swCode = new QLabel(this);
     m_swCode->setObjectName(QStringLiteral("L_SW_Code"));
     QFont big = m_swCode->font();
-    big.setPointSize(m_type == 2004 ? 18 : 24);
+    big.setPointSize(VariantCatalogue::record(m_type).codePointSize);
     big.setBold(true);
     m_swCode->setFont(big);
     m_swCode->setGeometry(10, 6, 440, 40);
@@ -144,7 +144,7 @@ void TFMain::layoutControls()
     m_scanDecode = new QPushButton(this);
     m_scanDecode->setObjectName(QStringLiteral("Btn_ScanDecode"));
     m_scanDecode->setGeometry(530, 71, 154, ButtonHeight);
-    m_scanDecode->setVisible(VariantCatalogue::inFamily(Family::MBus, m_type));
+    m_scanDecode->setVisible(VariantCatalogue::record(m_type).scanDeviceCode != 0);
     connect(m_scanDecode, &QPushButton::clicked, this, &TFMain::onScanDecode);
 
     m_webLink = new ClickLabel(this, true);
@@ -372,8 +372,7 @@ void TFMain::onScanDecode()
     const QString mbus = m_workspace.projectFile(QStringLiteral("M_Bus.xml"));
     if (QFileInfo::exists(mbus) && MessageBox::ask(this, Lang::text(973)) != QMessageBox::Yes)
         return;
-    const int deviceCode = m_type == 10 ? 11 : m_type == 21 ? 20 : 0;
-    m_scanDecodeAction(deviceCode, mbus);
+    m_scanDecodeAction(VariantCatalogue::record(m_type).scanDeviceCode, mbus);
 }
 
 void TFMain::onOptions()

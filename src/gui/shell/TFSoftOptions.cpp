@@ -12,6 +12,7 @@
 
 #include "core/shell/LanguageTable.h"
 #include "core/shell/ReleaseCheck.h"
+#include "core/shell/VariantCatalogue.h"
 #include "core/shell/Workspace.h"
 #include "gui/shell/Browser.h"
 #include "gui/shell/Caption.h"
@@ -154,9 +155,10 @@ TFSoftOptions::TFSoftOptions(int converterType, Workspace &workspace, QWidget *p
     m_pages->addTab(connection, QString());
     m_pages->addTab(advanced, QString());
     m_pages->addTab(software, QString());
-    m_pages->setTabVisible(ConnectionPage, m_type != 1018 && m_type != 2004);
-    m_pages->setTabVisible(AdvancedPage, m_type == 4 || m_type == 25);
-    m_pages->setTabVisible(SoftwarePage, m_type == 15 || m_type == 34);
+    const VariantRecord &record = VariantCatalogue::record(m_type);
+    m_pages->setTabVisible(ConnectionPage, !record.oem());
+    m_pages->setTabVisible(AdvancedPage, record.advancedFunctions);
+    m_pages->setTabVisible(SoftwarePage, record.softwareOptions);
 
     m_ok = new QPushButton(this);
     m_ok->setObjectName(QStringLiteral("Btn_OK"));

@@ -66,7 +66,7 @@ TFBootTCP::TFBootTCP(Workspace &workspace, int type, QWidget *parent)
     m_swCode = label(m_title, "L_SW_Code", QRect(8, 2, 334, 34));
     m_swCode->setText(record.softwareCode);
     QFont codeFont = m_swCode->font();
-    codeFont.setPointSize(type == 2004 ? 18 : 24);
+    codeFont.setPointSize(record.codePointSize);
     codeFont.setBold(true);
     m_swCode->setFont(codeFont);
     m_swDesc = label(m_title, "L_SW_Desc", QRect(8, 36, 334, 18));
@@ -121,8 +121,8 @@ void TFBootTCP::Set_Lang()
     setWindowTitle(Lang::text(70));
     m_swDesc->setText(Lang::text(70));
     QString model = VariantCatalogue::record(m_type).hardwareCode;
-    // The two OEM converters are named by their model.
-    if (m_type == 1018 || m_type == 2004)
+    // The other brands' converters are named by their model.
+    if (VariantCatalogue::record(m_type).oem())
         model = VariantCatalogue::record(m_type).softwareCode;
     m_ipLabel->setText(Lang::text(71) + model);
     m_pingLabel->setText(Lang::text(72));

@@ -27,6 +27,7 @@ QString traitLine(int type)
     static const char *mapTypes[] = {"-", "ParGen", "dynamic"};
     static const char *buttons[] = {"-", "on", "MapType", "Map"};
     static const char *polls[] = {"-", "ModbusAccess", "CanFrames"};
+    static const char *layouts[] = {"general", "M-Bus", "new boot"};
     const VariantRecord &r = VariantCatalogue::record(type);
     const QString second = VariantCatalogue::secondGroupName(r.secondGroup);
     QStringList f{QString::number(r.type).rightJustified(4), QString::number(r.variantNumber),
@@ -37,7 +38,10 @@ QString traitLine(int type)
                   r.updaterProgram ? QString::fromLatin1(r.updaterProgram) : QStringLiteral("-"),
                   r.twoGenerations ? "gen2" : "-", QString::number(r.hardwareOf),
                   QString::fromLatin1(mapTypes[int(r.mapTypeSource)]), QString::fromLatin1(buttons[int(r.snmpButtons)]),
-                  QString::number(r.scanDeviceCode), QString::fromLatin1(polls[int(r.pollCount)])};
+                  QString::number(r.scanDeviceCode), QString::fromLatin1(polls[int(r.pollCount)]),
+                  r.advancedFunctions ? "advanced" : "-", r.softwareOptions ? "software" : "-",
+                  QString::fromLatin1(layouts[int(r.updateLayout)]), QString::number(r.applicationPort),
+                  r.secondProcessor ? "cpu2" : "-"};
     return f.join(QStringLiteral(" | "));
 }
 
@@ -244,7 +248,8 @@ private slots:
     {
         QStringList lines{QStringLiteral("type | variant | family | second group | rule | first group | station name | "
                                          "brand | New | code pt | updater | program | generations | hardware of | "
-                                         "map type | SNMP buttons | scan code | poll count")};
+                                         "map type | SNMP buttons | scan code | poll count | advanced | software page | "
+                                         "update layout | app port | second cpu")};
         for (int t : VariantCatalogue::allTypes())
             lines.append(traitLine(t));
         const QString table = lines.join(QLatin1Char('\n')) + QLatin1Char('\n');

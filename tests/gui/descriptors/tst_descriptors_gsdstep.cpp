@@ -8,7 +8,7 @@
 #include "core/shell/LanguageTable.h"
 #include "gui/shell/FileDialogs.h"
 #include "gui/shell/MessageBox.h"
-#include "gui/shell/StepWiring.h"
+#include "gui/steps/StepWiring.h"
 #include "gui/shell/TFMain.h"
 #include "support/TestSupport.h"
 

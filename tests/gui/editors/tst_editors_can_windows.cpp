@@ -16,7 +16,7 @@
 #include "gui/editors/TF_Rec_Info.h"
 #include "gui/editors/TF_Sen_Info.h"
 #include "gui/shell/MessageBox.h"
-#include "gui/shell/StepWiring.h"
+#include "gui/steps/StepWiring.h"
 #include "gui/shell/TFMain.h"
 #include "support/TestSupport.h"
 

@@ -10,7 +10,7 @@
 #include "gui/shell/FileDialogs.h"
 #include "gui/shell/MessageBox.h"
 #include "support/TestSupport.h"
-#include "gui/shell/StepWiring.h"
+#include "gui/steps/StepWiring.h"
 #include "gui/shell/TFMain.h"
 
 // The program's own wiring: every step whose window is part of this build opens it.

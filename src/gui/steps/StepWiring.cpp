@@ -1,4 +1,4 @@
-#include "gui/shell/StepWiring.h"
+#include "gui/steps/StepWiring.h"
 
 #include <QDateTime>
 #include <QFileInfo>
@@ -43,15 +43,25 @@ void showOutcome(QWidget *parent, const DescriptorResult &result)
         MessageBox::information(parent, result.warnings.join(QLatin1Char('\n')));
 }
 
-// Creates the step's window once, when the type shows the step, and opens it modally.
+// The step's window, created on its first opening (it takes the language then in effect and
+// registers for later changes) and kept for the rest of the run.
+template <typename Window>
+Window &lazily(TFMain &main, Window *&window)
+{
+    if (!window)
+        window = new Window(main.workspace(), main.converterType(), &main);
+    return *window;
+}
+
+// Wires the step when the type shows it: its window opens modally.
 template <typename Window>
 void wireWindow(TFMain &main, Step step)
 {
-    const int type = main.converterType();
-    if (!VariantCatalogue::hasStep(type, step))
+    if (!VariantCatalogue::hasStep(main.converterType(), step))
         return;
-    auto *window = new Window(main.workspace(), type, &main);
-    main.setStepAction(step, [window] { window->exec(); });
+    main.setStepAction(step, [&main, window = static_cast<Window *>(nullptr)]() mutable {
+        lazily(main, window).exec();
+    });
 }
 
 void wireDescriptors(TFMain &main)
@@ -86,11 +96,11 @@ void wireDescriptors(TFMain &main)
         main.setStepAction(Step::ProfibusGsd, [&main] { Profibus_GSD(&main, main.workspace()); });
     if (!VariantCatalogue::hasStep(type, Step::ProfinetXml))
         return;
-    auto *fileName = new TFProfinetFileName(main.workspace(), type, &main);
-    main.setStepAction(Step::ProfinetXml, [&main, fileName, type] {
-        if (fileName->exec() != QDialog::Accepted)
+    main.setStepAction(Step::ProfinetXml, [&main, type, window = static_cast<TFProfinetFileName *>(nullptr)]() mutable {
+        TFProfinetFileName &fileName = lazily(main, window);
+        if (fileName.exec() != QDialog::Accepted)
             return;
-        const QString composed = fileName->Name_File_XML();
+        const QString composed = fileName.Name_File_XML();
         const QString picked = FileDialogs::saveFileName(&main, main.workspace().projectFolder() + QLatin1Char('/') + composed,
                                                          QStringLiteral("PROFINET XML (*.xml)"), QStringLiteral("xml"));
         if (picked.isEmpty())
@@ -105,8 +115,8 @@ void wireDescriptors(TFMain &main)
 
 } // namespace
 
-// One place where every step window is created (once, kept for the whole run) and its
-// step is wired. The main window checks the active project before any action runs and
+// One place where every step is wired to its window; each window is created on its first
+// opening and kept for the rest of the run. The main window checks the active project before any action runs and
 // re-reads the SNMP switches after Set Communication.
 void wireSteps(TFMain &main)
 {
@@ -138,6 +148,7 @@ void wireSteps(TFMain &main)
 
     // Update Device: compile, write the bank files, then the Update Device window; nothing
     // opens when the compile or a write fails.
-    auto *boot = new TFBootTCP(main.workspace(), main.converterType(), &main);
-    main.setStepAction(Step::UpdateDevice, [&main, boot] { Update_Device(&main, main.workspace(), *boot); });
+    main.setStepAction(Step::UpdateDevice, [&main, window = static_cast<TFBootTCP *>(nullptr)]() mutable {
+        Update_Device(&main, main.workspace(), lazily(main, window));
+    });
 }
