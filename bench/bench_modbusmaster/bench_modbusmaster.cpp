@@ -4,6 +4,7 @@
 #include <QApplication>
 #include <QDir>
 #include <QElapsedTimer>
+#include <QFile>
 #include <QTemporaryDir>
 #include <QTextStream>
 #include <algorithm>
@@ -75,10 +76,19 @@ int main(int argc, char **argv)
     out << "compile of 1024 enabled requests: " << compile << " ms (median of 50)\n";
 
     MessageBox::setScripted(true);
-    Workspace ws(4, dir.filePath("home"));
+    QTemporaryDir home;
+    Workspace ws(4, home.path());
     ws.startUp();
-    ws.createProject(QStringLiteral("Bench"));
-    if (!write(ws.projectFile(fileName()), tables, 4))
+    if (ws.createProject(QStringLiteral("Bench")) != Workspace::CreateResult::Created)
+        qFatal("no project");
+    // Areas of 1024 bytes, as the tables use them.
+    QFile parGen(ws.projectFolder() + QStringLiteral("/ParGen.xml"));
+    if (!parGen.open(QIODevice::WriteOnly)
+        || parGen.write("<Par_Gen><MODBUS_MASTER_NB_IN>1024</MODBUS_MASTER_NB_IN>"
+                        "<MODBUS_MASTER_NB_OUT>1024</MODBUS_MASTER_NB_OUT></Par_Gen>") < 0)
+        qFatal("ParGen.xml not written");
+    parGen.close();
+    if (!write(ws.projectFolder() + QLatin1Char('/') + fileName(), tables, 4))
         qFatal("save failed");
     TFSetAccess window(ws, 4);
     const double open = medianMs(10, [&] {
@@ -93,5 +103,8 @@ int main(int argc, char **argv)
     });
     out << "window open (2 x 512 rows): " << open << " ms; open and save with OK: " << openSave
         << " ms (medians of 10)\n";
-    return window.result() == QDialog::Accepted ? 0 : 1;
+    const QList<MessageBox::Shown> shown = MessageBox::takeShown();
+    if (window.result() != QDialog::Accepted || !shown.isEmpty())
+        qFatal("OK did not save: %s", shown.isEmpty() ? "" : qPrintable(shown.first().text));
+    return 0;
 }

@@ -108,6 +108,11 @@ private slots:
         QCOMPARE(bytes.count("\r\n"), 4);
         QVERIFY(bytes.contains("\r\nN;999;Coil Status;0;1;1;0;0;0;N;N;off;\r\n"));
 
+        // A file that cannot be written is reported.
+        r = runCli(cli(home, 4, {"export-csv", "P", "read", home.filePath("no/such/folder/read.csv")}));
+        QCOMPARE(r.exitCode, 1);
+        QVERIFY2(r.err.contains("Error! The file read.csv could not be written"), r.err.constData());
+
         // Type 18 with map type 0 shows, so exports, Format SNMP.
         TestSupport::writeFile(folder + "/ParGen.xml", "<Par_Gen><SNMP_MapType>0</SNMP_MapType></Par_Gen>");
         const QString csv18 = home.filePath("write18.csv");

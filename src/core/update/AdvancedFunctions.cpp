@@ -27,9 +27,7 @@ QByteArray three(Command c, int value, bool disable)
 
 bool offered(int converterType)
 {
-    // The PROFINET / Modbus master types that show the access editor.
-    const VariantRecord &r = VariantCatalogue::record(converterType);
-    return r.family == Family::SerialModbusMaster && !r.snmpAgent && VariantCatalogue::hasStep(converterType, Step::SetAccess);
+    return VariantCatalogue::record(converterType).advancedFunctions;
 }
 
 QByteArray readStatus() { return one(ReadStatus); }

@@ -2,7 +2,6 @@
 
 #include <QDateTime>
 #include <QFileInfo>
-#include <QPointer>
 
 #include "core/descriptors/EdsWriter.h"
 #include "core/descriptors/GsdWriter.h"
@@ -137,11 +136,8 @@ void wireSteps(TFMain &main)
     if (VariantCatalogue::tableFiles(main.converterType()).contains(ModbusMasterFiles::fileName()))
         wireWindow<TFSetAccess>(main, Step::SetAccess);
     if (AdvancedFunctions::offered(main.converterType())) {
-        // Created on its first opening: most runs never open it.
-        main.setAdvancedFunctionsAction([&main, window = QPointer<TFAdvanceFunctions>()]() mutable {
-            if (!window)
-                window = new TFAdvanceFunctions(main.workspace(), main.converterType(), &main);
-            window->exec();
+        main.setAdvancedFunctionsAction([&main, window = static_cast<TFAdvanceFunctions *>(nullptr)]() mutable {
+            lazily(main, window).exec();
         });
     }
     wireDescriptors(main);
