@@ -12,7 +12,7 @@ namespace {
 
 bool snmpAgent(int type)
 {
-    return VariantCatalogue::oneOf(type, {15, 34});
+    return VariantCatalogue::record(type).snmpAgent;
 }
 
 // A value that means "this function is on" when it is not zero: the address plus one when
@@ -75,7 +75,8 @@ void readParGen(const CompileParGen &p, int type, ParamBlock &base, ParamBlock &
     ext.put16(384, diagnostic);
     base.putText(680, 32, name);
     ext.putText(1012, 32, name);
-    if (type == 0) {
+    // The Modbus polls over the CAN frames.
+    if (VariantCatalogue::record(type).pollCount == PollCount::CanFrames) {
         const quint32 polls = plusOneWhen(p, QStringLiteral("PROFINET_ENABLE_MODBUS_POLLS"),
                                           QStringLiteral("PROFINET_MODBUS_POLLS_ADDRESS"));
         base.put32(672, polls);
@@ -134,9 +135,12 @@ bool fill(CompileContext &context, QString *error)
         SnmpAgentFields::write(context.parGen(), base, SnmpAgentOffsets::baseBlock());
 
     const ParGenKeys &keys = context.parGen().keys();
+    AreaSizes profinet;
+    profinet.in = keys.toInt(QStringLiteral("PROFINET_NB_IN"), CanFrameChecks::kMissingAreaSize);
+    profinet.out = keys.toInt(QStringLiteral("PROFINET_NB_OUT"), CanFrameChecks::kMissingAreaSize);
     CanFrameTable table;
-    if (!table.read(context.projectFolder(), CanFrameChecks::areaSize(type, true, keys),
-                    CanFrameChecks::areaSize(type, false, keys), error))
+    if (!table.read(context.projectFolder(), CanFrameChecks::areaSize(type, true, profinet),
+                    CanFrameChecks::areaSize(type, false, profinet), error))
         return false;
     base.put32(112, quint32(table.count()));
     ext.put32(112, quint32(table.count()));

@@ -98,8 +98,8 @@ Composition files(int type)
         return make({{"bank.bin", {S::MBusFirstBlock, S::MBusMarker, S::MBusNetworkImage}},
                      {"bank1.bin", {S::MBusSecondBlock}},
                      {"bank2.bin", {S::MBusMarker, S::MBusNetworkImage}},
-                     {"bank3.bin", type == 21 ? QList<BankSection>{S::MBusSnmpSection} : QList<BankSection>{}}},
-                    type == 21 ? QList<TableAddress>{{B::MBusSecond, 768, 0x80000}, {B::MBusSecond, 772, 0x80000}}
+                     {"bank3.bin", VariantCatalogue::record(type).snmpAgent ? QList<BankSection>{S::MBusSnmpSection} : QList<BankSection>{}}},
+                    VariantCatalogue::record(type).snmpAgent ? QList<TableAddress>{{B::MBusSecond, 768, 0x80000}, {B::MBusSecond, 772, 0x80000}}
                                : QList<TableAddress>{});
     case 11:
         return make({{"bank1.bin", {S::BaseBlock}},

@@ -5,7 +5,6 @@
 #include <QHash>
 
 #include "core/editors/EditorTexts.h"
-#include "core/params/ParGenKeys.h"
 #include "core/shell/IntegerRule.h"
 #include "core/shell/LanguageTable.h"
 #include "core/shell/VariantCatalogue.h"
@@ -23,7 +22,6 @@ constexpr FrameTexts kSendTexts{328, 329, 330, 331, 332, 333};
 constexpr int kRecByteError = 353, kRecOrNone = 361, kOverlap = 362;
 constexpr int kSendByteError = 383, kSendOrNone = 391;
 
-constexpr int kDefaultAreaSize = 1439;
 constexpr int kSnmpAreaSize = 1024;
 
 struct FrameCells {
@@ -96,13 +94,13 @@ QString fileProblem(const TableFile::ReadResult &r, const QString &path)
     return {};
 }
 
-QString checkInfoFile(int type, const QString &path, bool receive)
+QString checkInfoFile(int type, const QString &path, bool receive, const AreaSizes &profinet)
 {
     const CanInfoLoad loaded =
         CanFrameFiles::loadInfo(beside(path, CanFrameFiles::framesSpec(receive).fileName), path, receive);
     if (!loaded.problems.isEmpty())
         return loaded.problems.first();
-    const int size = CanFrameChecks::areaSize(type, receive, beside(path, QStringLiteral("ParGen.xml")));
+    const int size = CanFrameChecks::areaSize(type, receive, profinet);
     return CanFrameChecks::infoCheck(loaded.frames, receive, size).message;
 }
 
@@ -110,19 +108,11 @@ QString checkInfoFile(int type, const QString &path, bool receive)
 
 namespace CanFrameChecks {
 
-int areaSize(int converterType, bool receive, const ParGenKeys &parGen)
+int areaSize(int converterType, bool receive, const AreaSizes &profinet)
 {
-    if (VariantCatalogue::oneOf(converterType, {15, 34}))
+    if (VariantCatalogue::record(converterType).snmpAgent)
         return kSnmpAreaSize;
-    return parGen.toInt(receive ? QStringLiteral("PROFINET_NB_OUT") : QStringLiteral("PROFINET_NB_IN"),
-                        kDefaultAreaSize);
-}
-
-int areaSize(int converterType, bool receive, const QString &parGenPath)
-{
-    if (VariantCatalogue::oneOf(converterType, {15, 34}))
-        return kSnmpAreaSize;
-    return areaSize(converterType, receive, ParGenKeys::read(parGenPath));
+    return receive ? profinet.out : profinet.in;
 }
 
 int rowsInUse(const QList<QString> &cobIds)
@@ -246,14 +236,14 @@ QString checkSendFramesFile(const QString &path)
     return problem;
 }
 
-QString checkRecInfoFile(int converterType, const QString &path)
+QString checkRecInfoFile(int converterType, const QString &path, const AreaSizes &profinet)
 {
-    return checkInfoFile(converterType, path, true);
+    return checkInfoFile(converterType, path, true, profinet);
 }
 
-QString checkSendInfoFile(int converterType, const QString &path)
+QString checkSendInfoFile(int converterType, const QString &path, const AreaSizes &profinet)
 {
-    return checkInfoFile(converterType, path, false);
+    return checkInfoFile(converterType, path, false, profinet);
 }
 
 } // namespace CanFrameChecks

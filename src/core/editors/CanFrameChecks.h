@@ -3,20 +3,21 @@
 #include <QString>
 #include <optional>
 
+#include "core/editors/AreaSizes.h"
 #include "core/editors/CanFrameFiles.h"
 #include "core/editors/CheckFault.h"
-
-class ParGenKeys;
 
 // The data checks of the CAN frame tables and of their byte mappings, with the messages of
 // the language table.
 namespace CanFrameChecks {
 
+// The PROFINET area that a missing ParGen.xml, or an element that does not convert, gives.
+constexpr int kMissingAreaSize = 1439;
+
 // The size of the other side's data area that the info positions index: 1024 for the SNMP
-// agent types 15 and 34; else "PROFINET_NB_OUT" (receive) or "PROFINET_NB_IN" (send) of
-// ParGen.xml, 1439 when the file is missing or the element does not convert.
-int areaSize(int converterType, bool receive, const ParGenKeys &parGen);
-int areaSize(int converterType, bool receive, const QString &parGenPath);
+// agent types; else the PROFINET area of ParGen.xml, "PROFINET_NB_OUT" (receive) or
+// "PROFINET_NB_IN" (send), which the caller reads with kMissingAreaSize as the default.
+int areaSize(int converterType, bool receive, const AreaSizes &profinet);
 
 // The rows in use: up to the first row whose Cob-ID cell is empty. A cell of blanks is in use.
 int rowsInUse(const QList<QString> &cobIds);
@@ -52,11 +53,11 @@ PositionFault overlap(const QList<CanFrameInfo> &frames);
 // overlap.
 PositionFault infoCheck(const QList<CanFrameInfo> &frames, bool receive, int areaSize);
 
-// File by file, for the command-line check (ParGen.xml is taken from the file's folder): the
-// first message, or empty when the file passes (a missing file passes).
+// File by file, for the command-line check: the first message, or empty when the file passes
+// (a missing file passes). The info files index the project's PROFINET area.
 QString checkRecFramesFile(const QString &path);
 QString checkSendFramesFile(const QString &path);
-QString checkRecInfoFile(int converterType, const QString &path);
-QString checkSendInfoFile(int converterType, const QString &path);
+QString checkRecInfoFile(int converterType, const QString &path, const AreaSizes &profinet);
+QString checkSendInfoFile(int converterType, const QString &path, const AreaSizes &profinet);
 
 } // namespace CanFrameChecks

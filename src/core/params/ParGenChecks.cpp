@@ -3,6 +3,7 @@
 #include <initializer_list>
 
 #include "core/params/ParGenForm.h"
+#include "core/params/ParGenSchema.h"
 #include "core/shell/IntegerRule.h"
 #include "core/shell/LanguageTable.h"
 #include "core/shell/VariantCatalogue.h"
@@ -139,11 +140,10 @@ bool Checker::step3()
     const QString port = QStringLiteral("E_PORT");
     const qint64 v = num(port);
     const bool tunnelOk = v >= 1 && v <= 65535 && !oneOf(v, {5000, 10000, 10001, 34962, 34963, 34964});
-    if (oneOf(t, {0, 4, 8, 24, 25, 27, 2004}))
-        return tunnelOk || fail(164, port);
-    if (oneOf(t, {15, 34}))
-        return tunnelOk || fail(877, port);
-    if (VariantCatalogue::record(t).snmpAgent)
+    const VariantRecord &r = VariantCatalogue::record(t);
+    if (ParGenSchema::hasTunnelingPort(t))
+        return tunnelOk || fail(r.snmpAgent ? 877 : 164, port);
+    if (r.snmpAgent)
         return true;
     return v == 34964 || fail(165, port);
 }
@@ -230,70 +230,74 @@ bool Checker::modbusMaster()
 
 bool Checker::step4()
 {
-    if (oneOf(t, {8, 24, 33}))
+    using G = SecondGroup;
+    const VariantRecord &r = VariantCatalogue::record(t);
+    const G side = r.secondGroup;
+    const bool snmp = r.snmpAgent;
+    if (side == G::CANopen)
         return canopen();
-    if (oneOf(t, {0, 27})) {
+    if (side == G::Can && !snmp) {
         if (!nbInOut1439() || !diagnostic(8))
             return false;
         // "1839 + that number": the upper bound, NB_OUT minus the number of CAN polls.
-        if (t == 0 && ticked(QStringLiteral("CB_PROFINET_En_Modbus_Poll")))
+        if (r.pollCount == PollCount::CanFrames && ticked(QStringLiteral("CB_PROFINET_En_Modbus_Poll")))
             return rangeShowingTop(QStringLiteral("E_PROFINET_ModPolls_Address"), num(kNbOut) - f.numCanPolls(), 1839);
         return true;
     }
-    if (t == 1)
+    if (side == G::DeviceNetMaster)
         return nbInOut1439() && diagnostic(8) && range(QStringLiteral("E_ID_DNET_Master"), 0, 63, 168);
-    if (t == 2)
+    if (side == G::DeviceNetSlave)
         return range(QStringLiteral("E_ID_DNET_Slave"), 0, 63, 169) && range(QStringLiteral("E_NB_IN_DNET_Slave"), 0, 455, 170)
                && range(QStringLiteral("E_NB_OUT_DNET_Slave"), 0, 455, 171);
-    if (oneOf(t, {3, 23}))
+    if (side == G::ProfibusSlave)
         return range(QStringLiteral("E_ID_DEV_PROFI_Slave"), 1, 125, 172) && range(QStringLiteral("E_B_IN_PROFI_Slave"), 0, 244, 173)
                && range(QStringLiteral("E_B_OUT_PROFI_Slave"), 0, 244, 174);
-    if (oneOf(t, {4, 18, 25, 30, 1018}))
+    if (side == G::ModbusMaster)
         return modbusMaster();
-    if (oneOf(t, {5, 26})) {
+    if (side == G::ModbusSlave && !snmp) {
         const QString stop = QStringLiteral("CB_Stop_Modbus_Slave");
         if (pos(stop) == 1 && pos(QStringLiteral("CB_Par_Modbus_Slave")) != 0)
             return fail(1830, stop);
         return range(QStringLiteral("E_ID_Modbus_Slave"), 1, 247, 177) && nbInOut1439();
     }
-    if (oneOf(t, {6, 14, 32}))
+    if (side == G::J1939)
         return range(QStringLiteral("E_TO_J1939"), 0, 100000, 178) && range(QStringLiteral("E_J1939_DeviceID"), 0, 255, 998)
                && (!ticked(QStringLiteral("CB_J1939_En_Not_Std_Cancel_Data"))
                    || range(QStringLiteral("E_J1939_En_Not_Std_Cancel_Data"), 0, 255, 999));
-    if (oneOf(t, {7, 28}))
+    if (side == G::Nmea2000)
         return range(QStringLiteral("E_TO_NMEA2000"), 0, 100000, 179);
-    if (oneOf(t, {9, 36})) {
+    if (side == G::Serial) {
         if (!range(kNbIn, 1, 500, 183) || !range(kNbOut, 1, 500, 184))
             return false;
         const QString bits = QStringLiteral("CB_Ser_DataBits");
         return !(pos(bits) == 1 && pos(QStringLiteral("CB_Parity_Serial")) == 0) || fail(1834, bits);
     }
-    if (oneOf(t, {10, 21}))
-        return (t != 10 || range(kNbOut, 1, 1439, 167)) && range(QStringLiteral("E_CD_Mbus"), 0, 864000, 185)
+    if (side == G::MBus)
+        return (snmp || range(kNbOut, 1, 1439, 167)) && range(QStringLiteral("E_CD_Mbus"), 0, 864000, 185)
                && range(QStringLiteral("E_NSE_MBus"), 0, 255, 186);
-    if (oneOf(t, {11, 19}))
+    if (side == G::ModbusTcpMaster)
         return range(QStringLiteral("E_TO_Modbus_TCP_Master"), 0, 100000, 651)
-               && range(QStringLiteral("E_CD_Modbus_TCP_Master"), 0, 10000, 652) && (t != 11 || nbInOut1439())
+               && range(QStringLiteral("E_CD_Modbus_TCP_Master"), 0, 10000, 652) && (snmp || nbInOut1439())
                && addressRows(QStringLiteral("E_"), QStringLiteral("_Modbus_TCP_Master"), 719, 723,
                               ticked(QStringLiteral("CB_En_GAT_Modbus_TCP_Master")), 727);
-    if (oneOf(t, {12, 17})) {
+    if (side == G::ModbusTcpSlave) {
         const QString port = QStringLiteral("E_Port_Modbus_TCP_Slave");
         const qint64 v = num(port);
-        // Type 17 has no first-group port to differ from.
-        if (v < 0 || v > 65535 || v == 10000 || (t == 12 && v == num(QStringLiteral("E_PORT"))))
+        // The SNMP agent (17) has no first-group port to differ from.
+        if (v < 0 || v > 65535 || v == 10000 || (!snmp && v == num(QStringLiteral("E_PORT"))))
             return fail(653, port);
-        return (t != 12 || nbInOut1439())
+        return (snmp || nbInOut1439())
                && addressRows(QStringLiteral("E_"), QStringLiteral("_Modbus_TCP_Slave"), 731, 735,
                               ticked(QStringLiteral("CB_En_GAT_Modbus_TCP_Slave")), 739);
     }
-    if (oneOf(t, {13, 35}))
-        return (t != 13 || (range(kNbIn, 1, 496, 885) && range(kNbOut, 1, 496, 886)))
+    if (side == G::EtherNetIP)
+        return (snmp || (range(kNbIn, 1, 496, 885) && range(kNbOut, 1, 496, 886)))
                && addressRows(QStringLiteral("E_EIP_"), QString(), 887, 891, ticked(QStringLiteral("CB_EIP_EN_GAT")), 895)
-               && (t != 35
+               && (!snmp
                    || (range(QStringLiteral("E_EIP_Byte_IN"), 0, 500, 1842) && range(QStringLiteral("E_EIP_Byte_OUT"), 0, 496, 1843)));
-    if (oneOf(t, {16, 37}))
+    if (side == G::ModbusSlave)
         return range(QStringLiteral("E_ID_Modbus_Slave"), 1, 247, 177);
-    if (t == 20) {
+    if (side == G::Snmp) {
         if (!range(kNbIn, 1, 1023, 922) || !range(kNbOut, 1, 1023, 923)
             || !addressRows(QStringLiteral("E_SNMP_"), QString(), 924, 928, ticked(QStringLiteral("CB_SNMP_En_Gat")), 932))
             return false;
@@ -302,9 +306,9 @@ bool Checker::step4()
             return privacy(QStringLiteral("E_SNMP_Priv_Pass"), QString());
         return true;
     }
-    if (oneOf(t, {22, 29}))
+    if (side == G::Dmx)
         return range(QStringLiteral("E_DMX_Num_Channel"), 1, 512, 939);
-    if (t == 31) {
+    if (side == G::Ethernet) {
         if (!nbInOut1439()
             || !addressRows(QStringLiteral("E_Ethernet_"), QString(), 1811, 1815, ticked(QStringLiteral("CB_Ethernet_En_GAT")), 1819))
             return false;
@@ -316,7 +320,7 @@ bool Checker::step4()
         }
         return true;
     }
-    return true; // 15, 34, 2004: nothing beyond the first three steps
+    return true; // the CAN SNMP agents and a type without a second group: nothing beyond the first three steps
 }
 
 } // namespace

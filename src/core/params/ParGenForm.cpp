@@ -6,17 +6,34 @@
 #include <initializer_list>
 
 #include "core/params/ParGenKeys.h"
+#include "core/params/SnmpMapType.h"
 #include "core/shell/ProjectXml.h"
 #include "core/shell/VariantCatalogue.h"
 
-using VariantCatalogue::oneOf;
-
 namespace {
 
-// Types whose name of station is limited to 15 characters (the SNMP agents but type 23).
+// The name of station, contact and location of at most 15 characters.
 bool shortStationName(int t)
 {
-    return oneOf(t, {15, 16, 17, 18, 19, 21, 30, 32, 33, 34, 35, 37, 1018});
+    return VariantCatalogue::record(t).shortStationName;
+}
+
+// The SNMP agent's map type is the user's choice.
+bool mapTypeChosen(int t)
+{
+    return SnmpMapType::fromParGen(t);
+}
+
+// The SNMP agents whose map is always the dynamic one: no choice is shown.
+bool alwaysDynamicMap(int t)
+{
+    return VariantCatalogue::oneOf(t, {30, 32, 33, 35, 37, 1018});
+}
+
+// The SNMP agents whose block is always shown, with no map type.
+bool agentBlockAlwaysShown(int t)
+{
+    return VariantCatalogue::oneOf(t, {15, 21, 34});
 }
 
 const QString kMapType = QStringLiteral("CB_SNMP_PROFINET_Map_Type");
@@ -50,7 +67,7 @@ ParGenForm::ParGenForm(int type)
             addControl(k.control, ParGenSchema::controlKind(k.encoding), k.list);
     }
     // These SNMP agents have no map type choice: the map is always the dynamic one.
-    if (oneOf(type, {30, 32, 33, 35, 37, 1018}) && !hasControl(kMapType))
+    if (alwaysDynamicMap(type) && !hasControl(kMapType))
         addControl(kMapType, ParGenControlKind::List, ParGenList::MapType);
     loadDefaults();
 }
@@ -142,9 +159,9 @@ QString ParGenForm::currentItem(const QString &name) const
 
 bool ParGenForm::snmpBlockShown() const
 {
-    if (oneOf(m_type, {15, 21, 34}))
+    if (agentBlockAlwaysShown(m_type))
         return true;
-    if (oneOf(m_type, {16, 17, 18, 19, 30, 32, 33, 35, 37, 1018}))
+    if (mapTypeChosen(m_type) || alwaysDynamicMap(m_type))
         return index(kMapType) == 1;
     return false;
 }
@@ -177,13 +194,16 @@ bool ParGenForm::visible(const QString &n) const
     if (!hasControl(n))
         return false;
     const int t = m_type;
-    const bool snmp = VariantCatalogue::record(t).snmpAgent;
+    const VariantRecord &r = VariantCatalogue::record(t);
+    const bool snmp = r.snmpAgent;
+    // A type without a second group shows only the address rows of the first.
+    const bool addressOnly = r.secondGroup == SecondGroup::None;
     if (isAddressRowOfFirstGroup(n))
         return true;
     if (n == QLatin1String("E_PORT"))
-        return !(snmp && !oneOf(t, {15, 34})) && t != 2004;
+        return !addressOnly && (!snmp || ParGenSchema::hasTunnelingPort(t));
     if (n == QLatin1String("CB_SendBack_CAN_Mess") || n == QLatin1String("CB_Reply_Tunnel_Port"))
-        return oneOf(t, {0, 27, 15, 34});
+        return r.family == Family::Can;
     if (n == kSingleSlave || n == kAutoCalc)
         return t == 10;
     if (n == QLatin1String("CB_Aux_Int_Dim"))
@@ -191,16 +211,16 @@ bool ParGenForm::visible(const QString &n) const
     if (n == QLatin1String("E_SNMP_PROFINET_Contact") || n == QLatin1String("E_SNMP_PROFINET_Location"))
         return shortStationName(t);
     if (n == kMapType)
-        return oneOf(t, {16, 17, 18, 19});
+        return mapTypeChosen(t);
     if (n == QLatin1String("E_NB_IN_PROFINET") || n == kNbOut) {
         if (t == 10)
             return n == kNbOut;
-        return oneOf(t, {0, 27, 1, 4, 5, 8, 9, 11, 12, 13, 20, 24, 25, 26, 31, 36});
+        return !addressOnly && !snmp;
     }
     if (n == QLatin1String("CB_PROFINET_En_Diagnostic") || n == QLatin1String("E_PROFINET_Diagnostic_Address"))
-        return oneOf(t, {0, 27, 1, 4, 8, 11, 25});
+        return !addressOnly && !snmp;
     if (n == QLatin1String("CB_PROFINET_En_Modbus_Poll") || n == QLatin1String("E_PROFINET_ModPolls_Address"))
-        return oneOf(t, {0, 4, 25});
+        return !addressOnly && !snmp;
     if (n.contains(QLatin1String("_PROFI_SNMP_")) && n != QLatin1String("CB_PROFI_SNMP_Map"))
         return snmpBlockShown() && snmpBlockRowVisible(QStringLiteral("PROFI_SNMP"), n);
     if (n == QLatin1String("CB_PROFI_SNMP_Map"))
@@ -208,7 +228,7 @@ bool ParGenForm::visible(const QString &n) const
     if (n.startsWith(QLatin1String("E_PROFINET_")) || n.startsWith(QLatin1String("CB_PROFINET_")))
         return t == 8; // node, command index, status byte and sync time-out rows
     // The second group; type 2004 has none.
-    if (t == 2004)
+    if (addressOnly)
         return false;
     if (t == 20) {
         static const QStringList block{"CB_SNMP_Version", "E_SNMP_User", "CB_SNMP_Secure_Lev", "E_SNMP_Auth_Pass",
@@ -227,7 +247,8 @@ bool ParGenForm::enabled(const QString &n) const
         return ParGenSchema::hasTunnelingPort(m_type);
     if (n == QLatin1String("CB_Baud_PROFI_Slave") || n == QLatin1String("E_EIP_PORT"))
         return false;
-    if (n == kNbOut && m_type == 10)
+    // The M-Bus master's auto calculation of the bytes sets the output area itself.
+    if (n == kNbOut && hasControl(kAutoCalc))
         return !checked(kAutoCalc);
     return true;
 }
@@ -247,7 +268,7 @@ int ParGenForm::maxLength(const QString &n) const
     if (n.endsWith(QLatin1String("_Auth_Pass")))
         return 15;
     if (n == QLatin1String("E_PROFI_SNMP_Priv_Pass")) {
-        const int plain = oneOf(m_type, {15, 21, 34}) ? 15 : 16;
+        const int plain = agentBlockAlwaysShown(m_type) ? 15 : 16;
         const QString hex = QStringLiteral("CB_PROFI_SNMP_Priv_Pass_Hex");
         return visible(hex) && checked(hex) ? 2 * plain : plain;
     }
@@ -348,7 +369,7 @@ void ParGenForm::loadDefaults()
             break;
         }
     }
-    if (Control *c = find(kMapType); c && oneOf(m_type, {30, 32, 33, 35, 37, 1018}))
+    if (Control *c = find(kMapType); c && alwaysDynamicMap(m_type))
         c->index = 1;
     m_changed = false;
 }

@@ -6,8 +6,6 @@
 
 #include "core/shell/VariantCatalogue.h"
 
-using VariantCatalogue::oneOf;
-
 namespace {
 
 using E = ParGenEncoding;
@@ -105,12 +103,14 @@ void snmpV3(Builder &b, const QString &prefix, bool hexSwitch)
 
 void snmpAgentBlock(Builder &b)
 {
-    if (b.t == 21)
+    const Family family = VariantCatalogue::record(b.t).family;
+    if (family == Family::MBus)
         contactLocation(b);
     snmpV3(b, QStringLiteral("PROFI_SNMP"), true);
-    if (b.t == 21)
+    if (family == Family::MBus)
         b.itemText(QStringLiteral("SNMP_MAP"), QStringLiteral("CB_PROFI_SNMP_Map"), L::SnmpMap);
-    if (oneOf(b.t, {32, 35}))
+    // The J1939 and EtherNet/IP keys bring no contact and location of their own.
+    if (family == Family::J1939 || family == Family::EtherNetIP)
         contactLocation(b);
 }
 
@@ -142,10 +142,10 @@ void mapType(Builder &b)
 {
     const QString key = QStringLiteral("SNMP_MapType");
     const QString control = QStringLiteral("CB_SNMP_PROFINET_Map_Type");
-    if (oneOf(b.t, {30, 37, 1018}))
+    if (VariantCatalogue::oneOf(b.t, {30, 37, 1018}))
         b.fixedIndex(key, control, L::MapType, 1);
     else // 16, 17, 18, 19: a new project starts at the recommended dynamic map
-        b.index(key, control, L::MapType, 0, oneOf(b.t, {18, 19}) ? 1 : 0);
+        b.index(key, control, L::MapType, 0, VariantCatalogue::oneOf(b.t, {18, 19}) ? 1 : 0);
 }
 
 void modbusMaster(Builder &b, bool full)
@@ -236,78 +236,83 @@ void tail(Builder &b)
     const int t = b.t;
     const QString k1439 = QStringLiteral("1439");
     const QString k512 = QStringLiteral("512");
-    if (oneOf(t, {8, 24, 33})) {
+    using G = SecondGroup;
+    const VariantRecord &r = VariantCatalogue::record(t);
+    // The keys follow the second group; a type without one (2004) keeps its family's keys.
+    const G side = r.secondGroup == G::None && r.family == Family::SerialModbusMaster ? G::ModbusMaster : r.secondGroup;
+    const bool snmp = r.snmpAgent;
+    if (side == G::CANopen) {
         canopenTail(b);
-    } else if (oneOf(t, {0, 27})) {
+    } else if (side == G::Can && !snmp) {
         sendBack(b);
         nbInOut(b, QStringLiteral("PROFINET_NB_IN"), QStringLiteral("PROFINET_NB_OUT"), k1439);
         diagnostic(b);
-        if (t == 0)
+        if (r.pollCount == PollCount::CanFrames) // the Modbus polls over the CAN frames
             modbusPolls(b);
         b.index(QStringLiteral("CAN_BAUDRATE"), QStringLiteral("CAN_Baud"), L::CanRatesCan, 9);
-    } else if (t == 1) {
+    } else if (side == G::DeviceNetMaster) {
         nbInOut(b, QStringLiteral("PROFINET_NB_IN"), QStringLiteral("PROFINET_NB_OUT"), k1439);
         diagnostic(b);
         b.text(QStringLiteral("DNETM_ID_DEV"), QStringLiteral("E_ID_DNET_Master"), QStringLiteral("0"));
         b.index(QStringLiteral("DNETM_BAUDRATE"), QStringLiteral("CB_Baud_DNET_Master"), L::DeviceNetRates, 2);
-    } else if (t == 2) {
+    } else if (side == G::DeviceNetSlave) {
         b.text(QStringLiteral("DNETS_ID_DEV"), QStringLiteral("E_ID_DNET_Slave"), QStringLiteral("10"));
         b.index(QStringLiteral("DNETS_BAUDRATE"), QStringLiteral("CB_Baud_DNET_Slave"), L::DeviceNetRates, 2);
         b.text(QStringLiteral("DNETS_NB_IN"), QStringLiteral("E_NB_IN_DNET_Slave"), QStringLiteral("455"));
         b.text(QStringLiteral("DNETS_NB_OUT"), QStringLiteral("E_NB_OUT_DNET_Slave"), QStringLiteral("455"));
-    } else if (oneOf(t, {3, 23})) {
+    } else if (side == G::ProfibusSlave) {
         b.text(QStringLiteral("PROFIBUS_SLAVE_ID_DEV"), QStringLiteral("E_ID_DEV_PROFI_Slave"), QStringLiteral("10"));
         b.fixedIndex(QStringLiteral("PROFIBUS_SLAVE_BAUDRATE"), QStringLiteral("CB_Baud_PROFI_Slave"), L::ProfibusRate, 0);
         b.text(QStringLiteral("PROFIBUS_SLAVE_NB_IN"), QStringLiteral("E_B_IN_PROFI_Slave"), QStringLiteral("244"));
         b.text(QStringLiteral("PROFIBUS_SLAVE_NB_OUT"), QStringLiteral("E_B_OUT_PROFI_Slave"), QStringLiteral("244"));
-        if (t == 3)
+        if (!snmp)
             b.sw(QStringLiteral("PROFIBUS_SLAVE_RESET_DATA"), QStringLiteral("CB_PROFI_Slave_Reset_Data"));
-    } else if (oneOf(t, {4, 25, 2004})) {
+    } else if (side == G::ModbusMaster && !snmp) {
         nbInOut(b, QStringLiteral("MODBUS_MASTER_NB_IN"), QStringLiteral("MODBUS_MASTER_NB_OUT"), k512);
         diagnostic(b);
         modbusPolls(b);
         modbusMaster(b, true);
-    } else if (oneOf(t, {18, 30, 1018})) {
+    } else if (side == G::ModbusMaster) {
         contactLocation(b);
         mapType(b);
         modbusMaster(b, false);
-    } else if (oneOf(t, {5, 26})) {
+    } else if (side == G::ModbusSlave && !snmp) {
         nbInOut(b, QStringLiteral("MODBUS_SLAVE_NB_IN"), QStringLiteral("MODBUS_SLAVE_NB_OUT"), k512);
         modbusSlaveLine(b, true);
         b.sw(QStringLiteral("MODBUS_SLAVE_READ_INPUT_REG"), QStringLiteral("CB_Read_IR"), true);
-    } else if (oneOf(t, {16, 37})) {
+    } else if (side == G::ModbusSlave) {
         modbusSlaveLine(b, false);
         b.sw(QStringLiteral("MODBUS_SLAVE_SWAPBYTES"), QStringLiteral("CB_ModSlave_SwapBytes"));
         contactLocation(b);
         mapType(b);
-    } else if (oneOf(t, {6, 14, 32})) {
+    } else if (side == G::J1939) {
         b.index(QStringLiteral("J1939_BAUDRATE"), QStringLiteral("CB_Baud_J1939"), L::CanRatesCANopen, 5);
         b.text(QStringLiteral("J1939_TIMEOUT"), QStringLiteral("E_TO_J1939"), QStringLiteral("0"));
         b.sw(QStringLiteral("J1939_PEER_TO_PEER"), QStringLiteral("CB_En_Peer_J1939"));
         b.text(QStringLiteral("J1939_ID"), QStringLiteral("E_J1939_DeviceID"), QStringLiteral("0"));
         b.sw(QStringLiteral("J1939_EN_NOT_STANDARD_CANCEL_DATA"), QStringLiteral("CB_J1939_En_Not_Std_Cancel_Data"));
         b.text(QStringLiteral("J1939_NOT_STANDARD_CANCEL_DATA_VALUE"), QStringLiteral("E_J1939_En_Not_Std_Cancel_Data"), QStringLiteral("255"));
-    } else if (oneOf(t, {7, 28})) {
+    } else if (side == G::Nmea2000) {
         b.index(QStringLiteral("NMEA2000_BAUDRATE"), QStringLiteral("CB_Baud_NMEA2000"), L::CanRatesCANopen, 5);
         b.text(QStringLiteral("NMEA2000_TIMEOUT"), QStringLiteral("E_TO_NMEA2000"), QStringLiteral("0"));
         b.sw(QStringLiteral("NMEA2000_PEER_TO_PEER"), QStringLiteral("CB_En_Peer_NMEA2000"));
-    } else if (oneOf(t, {9, 36})) {
+    } else if (side == G::Serial) {
         nbInOut(b, QStringLiteral("PROFINET_NB_IN"), QStringLiteral("PROFINET_NB_OUT"), QStringLiteral("500"));
         b.index(QStringLiteral("SERIAL_SERIAL"), QStringLiteral("CB_Serial_Serial"), L::Line, 0);
         b.index(QStringLiteral("SERIAL_BAUDRATE"), QStringLiteral("CB_Baud_Serial"), L::SerialRates, 7);
         b.index(QStringLiteral("SERIAL_PARITY"), QStringLiteral("CB_Parity_Serial"), L::Parity, 0);
         b.index(QStringLiteral("SERIAL_DATABITS"), QStringLiteral("CB_Ser_DataBits"), L::DataBits, 0);
-    } else if (t == 10) {
+    } else if (side == G::MBus && !snmp) {
         b.text(QStringLiteral("PROFINET_NB_OUT"), QStringLiteral("E_NB_OUT_PROFINET"), k1439);
         b.sw(QStringLiteral("PROFINET_AUTO_CALC_BYTE"), QStringLiteral("CB_Auto_Calc_Bytes"));
         mbusKeys(b);
-    } else if (t == 21) {
+    } else if (side == G::MBus) {
         b.fixedText(QStringLiteral("PROFINET_NB_OUT"), QString(), QStringLiteral("1024"));
         b.fixedText(QStringLiteral("PROFINET_AUTO_CALC_BYTE"), QString(), QStringLiteral("0"));
         mbusKeys(b);
         b.index(QStringLiteral("SNMP_AUX_INT_DIM"), QStringLiteral("CB_Aux_Int_Dim"), L::IntegerSize, 0);
-    } else if (oneOf(t, {11, 19})) {
-        if (t == 11) {
+    } else if (side == G::ModbusTcpMaster) {
+        if (!snmp) {
             nbInOut(b, QStringLiteral("MODBUS_TCP_MASTER_NB_IN"), QStringLiteral("MODBUS_TCP_MASTER_NB_OUT"), k512);
             diagnostic(b);
         } else {
@@ -318,33 +323,33 @@ void tail(Builder &b)
         b.text(QStringLiteral("Modbus_TCP_Master_Cyclic"), QStringLiteral("E_CD_Modbus_TCP_Master"), QStringLiteral("100"));
         addressRows(b, QStringLiteral("Modbus_TCP_Master_"), QStringLiteral("E_"), QStringLiteral("_Modbus_TCP_Master"), kIp,
                     QStringLiteral("Modbus_TCP_Master_EN_GAT"), QStringLiteral("CB_En_GAT_Modbus_TCP_Master"));
-    } else if (oneOf(t, {12, 17})) {
-        if (t == 12)
+    } else if (side == G::ModbusTcpSlave) {
+        if (!snmp)
             nbInOut(b, QStringLiteral("MODBUS_TCP_Slave_NB_IN"), QStringLiteral("MODBUS_TCP_Slave_NB_OUT"), k512);
         b.text(QStringLiteral("Modbus_TCP_Slave_Port"), QStringLiteral("E_Port_Modbus_TCP_Slave"), QStringLiteral("502"));
         addressRows(b, QStringLiteral("Modbus_TCP_Slave_"), QStringLiteral("E_"), QStringLiteral("_Modbus_TCP_Slave"), kIp,
                     QStringLiteral("Modbus_TCP_Slave_EN_GAT"), QStringLiteral("CB_En_GAT_Modbus_TCP_Slave"));
         b.sw(QStringLiteral("Modbus_TCP_Slave_READ_INPUT_REG"), QStringLiteral("CB_Modbus_TCP_Slave_Read_IR"), true);
-        if (t == 17) {
+        if (snmp) {
             contactLocation(b);
             mapType(b);
             b.sw(QStringLiteral("Modbus_TCP_Slave_SWAPBYTES"), QStringLiteral("CB_Modbus_TCP_SLave_SwapBytes"));
         }
-    } else if (oneOf(t, {13, 35})) {
+    } else if (side == G::EtherNetIP) {
         nbInOut(b, QStringLiteral("PROFINET_NB_IN"), QStringLiteral("PROFINET_NB_OUT"), QStringLiteral("496"));
         addressRows(b, QStringLiteral("EtherNetIP_"), QStringLiteral("E_EIP_"), QString(), {"192", "168", "0", "10"},
                     QStringLiteral("EtherNetIP_EN_GAT"), QStringLiteral("CB_EIP_EN_GAT"));
         b.fixedText(QStringLiteral("EtherNetIP_PORT"), QStringLiteral("E_EIP_PORT"), QStringLiteral("44818"));
-        if (t == 35) {
+        if (snmp) {
             b.text(QStringLiteral("EtherNetIP_Num_Byte_In"), QStringLiteral("E_EIP_Byte_IN"), QStringLiteral("500"));
             b.text(QStringLiteral("EtherNetIP_Num_Byte_Out"), QStringLiteral("E_EIP_Byte_OUT"), QStringLiteral("496"));
         }
-    } else if (oneOf(t, {15, 34})) {
+    } else if (side == G::Can) {
         sendBack(b);
         b.index(QStringLiteral("SNMP_AUX_INT_DIM"), QStringLiteral("CB_Aux_Int_Dim"), L::IntegerSize, 0);
         contactLocation(b);
         b.index(QStringLiteral("CAN_BAUDRATE"), QStringLiteral("CAN_Baud"), L::CanRatesCan, 9);
-    } else if (t == 20) {
+    } else if (side == G::Snmp) {
         nbInOut(b, QStringLiteral("PROFINET_NB_IN"), QStringLiteral("PROFINET_NB_OUT"), k1439);
         addressRows(b, QStringLiteral("SNMP_"), QStringLiteral("E_SNMP_"), QString(), {"192", "168", "0", "11"},
                     QStringLiteral("SNMP_EN_GAT"), QStringLiteral("CB_SNMP_En_Gat"));
@@ -352,14 +357,14 @@ void tail(Builder &b)
         b.text(QStringLiteral("SNMP_Contact"), QStringLiteral("E_SNMP_Contact"), QString(""));
         b.text(QStringLiteral("SNMP_Location"), QStringLiteral("E_SNMP_Location"), QString(""));
         snmpV3(b, QStringLiteral("SNMP"), false);
-    } else if (oneOf(t, {22, 29})) {
+    } else if (side == G::Dmx) {
         const QString channel = QStringLiteral("E_DMX_Num_Channel");
         b.add({QStringLiteral("PROFINET_NB_IN"), channel, E::DmxBytesIn, k512, k512});
         b.add({QStringLiteral("PROFINET_NB_OUT"), channel, E::DmxBytesOut, k512, k512});
         ParGenKey type{QStringLiteral("DMX_TYPE"), QStringLiteral("CB_DMX_DMX"), E::DmxType, QStringLiteral("1"),
                        QStringLiteral("1"), L::DmxDirection};
         b.add(type);
-    } else if (t == 31) {
+    } else if (side == G::Ethernet) {
         nbInOut(b, QStringLiteral("PROFINET_NB_IN"), QStringLiteral("PROFINET_NB_OUT"), k1439);
         addressRows(b, QStringLiteral("Ethernet_"), QStringLiteral("E_Ethernet_"), QString(), {"192", "168", "0", "10"},
                     QStringLiteral("Ethernet_EN_GAT"), QStringLiteral("CB_Ethernet_En_GAT"));
@@ -449,7 +454,7 @@ ParGenControlKind controlKind(ParGenEncoding encoding)
 
 bool hasTunnelingPort(int type)
 {
-    return oneOf(type, {0, 4, 8, 15, 24, 25, 27, 34, 2004});
+    return VariantCatalogue::oneOf(type, {0, 4, 8, 15, 24, 25, 27, 34, 2004});
 }
 
 bool isPassPhraseKey(const QString &key)

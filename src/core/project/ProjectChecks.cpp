@@ -31,11 +31,19 @@ struct PendingCheck {
 QString recFrames(int, const QString &path) { return CanFrameChecks::checkRecFramesFile(path); }
 QString sendFrames(int, const QString &path) { return CanFrameChecks::checkSendFramesFile(path); }
 
+// The CAN info files index the PROFINET area of the ParGen.xml beside them.
+AreaSizes canArea(const QString &path)
+{
+    return ProjectAreaSizes::fromParGen(QFileInfo(path).absoluteDir().filePath(kParGen), CanFrameChecks::kMissingAreaSize);
+}
+QString recInfo(int type, const QString &path) { return CanFrameChecks::checkRecInfoFile(type, path, canArea(path)); }
+QString sendInfo(int type, const QString &path) { return CanFrameChecks::checkSendInfoFile(type, path, canArea(path)); }
+
 // The trap lists are checked as the editor shows them: the conversion columns count only when
 // the type has them and its map type is 1.
 QString snmpTraps(int type, const QString &path)
 {
-    const QString parGen = QFileInfo(path).dir().filePath(QStringLiteral("ParGen.xml"));
+    const QString parGen = QFileInfo(path).absoluteDir().filePath(kParGen);
     const bool conversionShown = SnmpTrapFile::traits(type).conversionColumns && SnmpMapType::of(type, parGen) == 1;
     return SnmpTrapChecks::checkFile(path, type, conversionShown);
 }
@@ -43,9 +51,9 @@ bool hasTraps(int type) { return SnmpTrapFile::traits(type).hasTraps; }
 
 const PendingCheck kPending[] = {
     {Step::CanRecFrame, "CAN_Rec_Frames.xml", &recFrames, nullptr},
-    {Step::CanRecInfo, "CAN_Rec_Info.xml", &CanFrameChecks::checkRecInfoFile, nullptr},
+    {Step::CanRecInfo, "CAN_Rec_Info.xml", &recInfo, nullptr},
     {Step::CanSendFrame, "CAN_Send_Frames.xml", &sendFrames, nullptr},
-    {Step::CanSendInfo, "CAN_Send_Info.xml", &CanFrameChecks::checkSendInfoFile, nullptr},
+    {Step::CanSendInfo, "CAN_Send_Info.xml", &sendInfo, nullptr},
     {Step::SnmpTrap, "SNMP_Trap.xml", &snmpTraps, &hasTraps},
 };
 

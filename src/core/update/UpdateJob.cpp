@@ -412,9 +412,9 @@ QStringList requiredFiles(int type, const UpdateOptions &options, const UpdateFo
 
 QString refusal(int type, const UpdateOptions &options)
 {
-    // No compile rule writes a device image for type 36, so only its firmware can be written.
-    if (type == 36 && options.project)
-        return QStringLiteral("Converter type 36 has no device image: untick \"Project\" to update the firmware only.");
+    // No compile rule writes a device image for such a type, so only its firmware can be written.
+    if (VariantCatalogue::record(type).compileRule == CompileRule::None && options.project)
+        return QStringLiteral("Converter type %1 has no device image: untick \"Project\" to update the firmware only.").arg(type);
     return {};
 }
 

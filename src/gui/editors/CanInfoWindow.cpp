@@ -18,6 +18,7 @@
 
 #include "core/editors/CanFrameChecks.h"
 #include "core/editors/EditorTexts.h"
+#include "core/project/ProjectAreaSizes.h"
 #include "core/shell/LanguageTable.h"
 #include "core/shell/VariantCatalogue.h"
 #include "core/shell/Workspace.h"
@@ -180,7 +181,7 @@ void CanInfoWindow::Set_Lang()
     m_cobIdHeader->setText(Lang::text(text(CobId)));
     m_bytes->setTitle(Lang::text(text(Bytes)));
     // The SNMP agent types map into the SNMP side's area.
-    const QString of = VariantCatalogue::oneOf(m_type, {15, 34}) ? Lang::text(m_receive ? 878 : 879)
+    const QString of = VariantCatalogue::record(m_type).snmpAgent ? Lang::text(m_receive ? 878 : 879)
                                                                   : Lang::text(text(OfProfinet));
     for (int k = 0; k < 8; ++k) {
         m_byteLabels[k]->setText(Lang::text(text(ByteLabel) + k));
@@ -201,7 +202,9 @@ void CanInfoWindow::FormShow()
     m_undo->clear();
     m_refusedField = -1;
     const bool receive = m_receive;
-    m_areaSize = CanFrameChecks::areaSize(m_type, receive, m_workspace.projectFile(QStringLiteral("ParGen.xml")));
+    m_areaSize = CanFrameChecks::areaSize(
+        m_type, receive,
+        ProjectAreaSizes::fromParGen(m_workspace.projectFile(QStringLiteral("ParGen.xml")), CanFrameChecks::kMissingAreaSize));
     const QString framesPath = m_workspace.projectFile(CanFrameFiles::framesSpec(receive).fileName);
     const QString infoPath = m_workspace.projectFile(CanFrameFiles::infoSpec(receive).fileName);
     CanInfoLoad loaded;

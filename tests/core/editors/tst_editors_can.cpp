@@ -4,7 +4,8 @@
 
 #include "core/editors/CanFrameChecks.h"
 #include "core/editors/CanFrameFiles.h"
-#include "core/params/ParGenKeys.h"
+#include "core/project/ProjectAreaSizes.h"
+#include "core/project/ProjectChecks.h"
 #include "support/TestSupport.h"
 
 namespace {
@@ -205,8 +206,9 @@ private slots:
         const QString path = dir.filePath("ParGen.xml");
         if (!parGen.isEmpty())
             QVERIFY(TestSupport::writeFile(path, parGen));
-        QCOMPARE(CanFrameChecks::areaSize(type, true, path), receive);
-        QCOMPARE(CanFrameChecks::areaSize(type, false, path), send);
+        const AreaSizes profinet = ProjectAreaSizes::fromParGen(path, CanFrameChecks::kMissingAreaSize);
+        QCOMPARE(CanFrameChecks::areaSize(type, true, profinet), receive);
+        QCOMPARE(CanFrameChecks::areaSize(type, false, profinet), send);
     }
 
     // The exact documents, attribute order and version comment of each type.
@@ -348,26 +350,26 @@ private slots:
                                        "<Par_Gen><PROFINET_NB_OUT>1440</PROFINET_NB_OUT></Par_Gen>"));
         const QString frames = dir.filePath("CAN_Rec_Frames.xml");
         const QString infoPath = dir.filePath("CAN_Rec_Info.xml");
-        QCOMPARE(CanFrameChecks::checkRecInfoFile(0, infoPath), QString());
+        QCOMPARE(ProjectChecks::checkTableFile(0, dir.path(), "CAN_Rec_Info.xml").message, QString());
         QVERIFY(CanFrameFiles::writeRecFrames(frames, {rec("0x10", A, "2", "0"), rec("0x20", A, "1", "0")}, "1.115"));
         QCOMPARE(CanFrameChecks::checkRecFramesFile(frames), QString());
         QVERIFY(CanFrameFiles::writeInfo(infoPath, true, {info("0x10", 2, {0, 1440}), info("0x20", 1, {3})}, "1.115"));
-        QCOMPARE(CanFrameChecks::checkRecInfoFile(0, infoPath),
+        QCOMPARE(ProjectChecks::checkTableFile(0, dir.path(), "CAN_Rec_Info.xml").message,
                  QStringLiteral("Error Byte 2!! Value have to be between 0 to 1439 or none"));
         // Types 15 and 34 map into 1024 bytes.
         QVERIFY(CanFrameFiles::writeInfo(infoPath, true, {info("0x10", 2, {0, 1024}), info("0x20", 1, {3})}, "1.115"));
-        QCOMPARE(CanFrameChecks::checkRecInfoFile(0, infoPath), QString());
-        QCOMPARE(CanFrameChecks::checkRecInfoFile(15, infoPath),
+        QCOMPARE(ProjectChecks::checkTableFile(0, dir.path(), "CAN_Rec_Info.xml").message, QString());
+        QCOMPARE(ProjectChecks::checkTableFile(15, dir.path(), "CAN_Rec_Info.xml").message,
                  QStringLiteral("Error Byte 2!! Value have to be between 0 to 1023 or none"));
         QVERIFY(CanFrameFiles::writeInfo(infoPath, true, {info("0x10", 2, {0, 3}), info("0x20", 1, {3})}, "1.115"));
-        QCOMPARE(CanFrameChecks::checkRecInfoFile(0, infoPath),
+        QCOMPARE(ProjectChecks::checkTableFile(0, dir.path(), "CAN_Rec_Info.xml").message,
                  QStringLiteral("Error!! The Byte 3 is used in COB ID 0x20 in Byte 1 and in COB ID 0x10 in Byte 2"));
         // The send side maps from the PROFINET input area, without an overlap check.
         QVERIFY(CanFrameFiles::writeSendFrames(dir.filePath("CAN_Send_Frames.xml"), {send("1", A, "2", "0")}, "1.115"));
         QVERIFY(CanFrameFiles::writeInfo(dir.filePath("CAN_Send_Info.xml"), false, {info("1", 2, {1438, 1438})}, "1.115"));
-        QCOMPARE(CanFrameChecks::checkSendInfoFile(0, dir.filePath("CAN_Send_Info.xml")), QString());
+        QCOMPARE(ProjectChecks::checkTableFile(0, dir.path(), "CAN_Send_Info.xml").message, QString());
         QVERIFY(CanFrameFiles::writeInfo(dir.filePath("CAN_Send_Info.xml"), false, {info("1", 2, {1439, 0})}, "1.115"));
-        QCOMPARE(CanFrameChecks::checkSendInfoFile(0, dir.filePath("CAN_Send_Info.xml")),
+        QCOMPARE(ProjectChecks::checkTableFile(0, dir.path(), "CAN_Send_Info.xml").message,
                  QStringLiteral("Error Byte 1!! Value have to be between 0 to 1438 or none"));
     }
 };
