@@ -5,6 +5,7 @@
 #include "core/compiler/CompileContext.h"
 #include "core/compiler/DeviceNetCompileRule.h"
 #include "core/compiler/EthernetCompileRule.h"
+#include "core/compiler/J1939CompileRule.h"
 #include "core/compiler/ModbusMasterCompileRule.h"
 #include "core/compiler/ProfibusCompileRule.h"
 #include "core/compiler/ProfibusSnmpCompileRule.h"
@@ -30,8 +31,8 @@ const QList<RuleEntry> &rules()
         {CompileRule::Profibus, "PROFIBUS", &ProfibusCompileRule::fill, {}},
         {CompileRule::ModbusMaster, "Modbus master", &ModbusMasterCompileRule::fill, {BankSection::ModbusAccessTable}},
         {CompileRule::ModbusSlave, "Modbus slave", nullptr, {}},
-        {CompileRule::J1939, "J1939", nullptr, {BankSection::J1939Tables}},
-        {CompileRule::Nmea2000, "NMEA 2000", nullptr, {BankSection::Nmea2000Tables}},
+        {CompileRule::J1939, "J1939", &J1939CompileRule::fill, {BankSection::J1939Tables}},
+        {CompileRule::Nmea2000, "NMEA 2000", &J1939CompileRule::fill, {BankSection::Nmea2000Tables}},
         {CompileRule::Serial, "Serial", nullptr, {}},
         {CompileRule::MBus, "M-Bus", nullptr, {BankSection::MBusNetworkImage, BankSection::MBusSnmpSection}},
         {CompileRule::ModbusTcpMaster, "Modbus TCP master", nullptr, {BankSection::ModbusTcpAccessTable}},

@@ -21,7 +21,7 @@ struct ProfinetSide {
     // The port a missing "PROFINET_PORT" gives, and the value that replaces the ports the
     // device keeps for itself (34962, 34963, 34964, 10000).
     quint32 port = 10002;
-    // Whether the type's block holds the PROFINET port at 104; when not, 104 keeps its reset value.
+    // Whether the family keeps the PROFINET port at 104 (the J1939 and NMEA 2000 blocks do not).
     bool writesPort = true;
     // Where the station name goes ("PROFINET_NAME_STA"): the low byte of each character, the
     // rest of the field zero.

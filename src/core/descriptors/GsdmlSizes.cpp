@@ -1,13 +1,10 @@
 #include "core/descriptors/GsdmlSizes.h"
 
 #include <QDir>
-#include <QDomElement>
-#include <optional>
 
+#include "core/compiler/J1939FrameLayout.h"
 #include "core/params/ParGenKeys.h"
-#include "core/shell/IntegerRule.h"
 #include "core/shell/VariantCatalogue.h"
-#include "core/shell/ProjectXml.h"
 
 namespace {
 
@@ -37,45 +34,30 @@ void readStation(StationRule rule, const ParGenKeys &keys, GsdmlSizes *s)
         s->stationName = QStringLiteral("SERIAL");
 }
 
-enum class FrameRule {
-    TpNeedsNumber,   // TP (or FP) frames need a numeric TP_NByte, others default to 8
-    AllDefault8,     // every frame: TP_NByte, 8 when missing or not a number
-    AllNeedNumber,   // every frame needs a numeric TP_NByte
-};
-
-bool isYes(const QDomElement &e, const QString &attribute)
+// The frame lists' sizes are the compile's totals. A multi-packet receive row, and an NMEA
+// send row, must give their byte count as a number: the PLC's lengths are not guessed.
+DescriptorResult frameSizes(FrameFamily family, const QString &folder, GsdmlSizes *s)
 {
-    return e.attribute(attribute).trimmed().toUpper() == QLatin1String("Y");
-}
-
-// The byte sum over one frame list; a missing file adds nothing.
-DescriptorResult frameSum(const QString &folder, const QString &fileName, FrameRule rule,
-                          bool fpCounts, qint64 *sum)
-{
-    *sum = 0;
-    const ProjectXml::ReadResult r = ProjectXml::read(QDir(folder).filePath(fileName));
-    if (r.missing())
-        return DescriptorResult::success();
-    if (!r.ok())
-        return DescriptorResult::failure(unreadableMessage(fileName, r.error));
-    int number = 0;
-    for (QDomElement frame = r.root.firstChildElement(); !frame.isNull();
-         frame = frame.nextSiblingElement()) {
-        ++number;
-        const std::optional<qint32> bytes = frame.hasAttribute(QStringLiteral("TP_NByte"))
-            ? IntegerRule::toInt32(frame.attribute(QStringLiteral("TP_NByte")))
-            : std::nullopt;
-        const bool tp = isYes(frame, QStringLiteral("TP"))
-            || (fpCounts && isYes(frame, QStringLiteral("FP")));
-        const bool needsNumber = rule == FrameRule::AllNeedNumber
-            || (rule == FrameRule::TpNeedsNumber && tp);
-        if (!bytes && needsNumber) {
-            return DescriptorResult::failure(
-                QStringLiteral("Error! Frame %1 of %2 has no numeric TP_NByte; no file was written")
-                    .arg(number).arg(fileName));
-        }
-        *sum += bytes ? *bytes : 8;
+    FrameLayout layout;
+    QString error;
+    if (!J1939FrameLayout::read(family, folder, &layout, &error))
+        return DescriptorResult::failure(QStringLiteral("Error! %1 No file was written.").arg(error));
+    auto unnumbered = [](const CompileTable::Row &row) { return !row.optInt(QLatin1StringView("TP_NByte")); };
+    auto refuse = [](const QString &file, int row) {
+        return DescriptorResult::failure(
+            QStringLiteral("Error! Frame %1 of %2 has no numeric TP_NByte; no file was written").arg(row).arg(file));
+    };
+    for (int i = 0; i < layout.receiveRows.size(); ++i) {
+        const CompileTable::Row &row = layout.receiveRows.at(i);
+        if (J1939FrameLayout::multiPacket(family, row) && unnumbered(row))
+            return refuse(J1939FrameLayout::receiveFile(family), i + 1);
     }
+    for (int i = 0; family == FrameFamily::Nmea2000 && i < layout.sendRows.size(); ++i) {
+        if (unnumbered(layout.sendRows.at(i)))
+            return refuse(J1939FrameLayout::sendFile(family), i + 1);
+    }
+    s->input = qMax(layout.receiveTotal, 1);
+    s->output = qMax(layout.sendTotal, 1);
     return DescriptorResult::success();
 }
 
@@ -122,23 +104,10 @@ DescriptorResult GsdmlSizes::gather(int type, const QString &projectFolder, Gsdm
         readStation(StationRule::Gw5105, keys, s);
         break;
     case 6: case 14: case 7: case 28: {
-        const bool j1939 = VariantCatalogue::inFamily(Family::J1939, type);
-        qint64 in = 0;
-        qint64 out = 0;
-        DescriptorResult r = j1939
-            ? frameSum(projectFolder, QStringLiteral("J1939_Rec_Frames.xml"), FrameRule::TpNeedsNumber, false, &in)
-            : frameSum(projectFolder, QStringLiteral("NMEA_Rec_Frames.xml"), FrameRule::TpNeedsNumber, true, &in);
-        if (!r.ok)
+        const FrameFamily family = VariantCatalogue::record(type).compileRule == CompileRule::J1939
+            ? FrameFamily::J1939 : FrameFamily::Nmea2000;
+        if (DescriptorResult r = frameSizes(family, projectFolder, s); !r.ok)
             return r;
-        r = j1939
-            ? frameSum(projectFolder, QStringLiteral("J1939_Send_Frames.xml"), FrameRule::AllDefault8, false, &out)
-            : frameSum(projectFolder, QStringLiteral("NMEA_Send_Frames.xml"), FrameRule::AllNeedNumber, true, &out);
-        if (!r.ok)
-            return r;
-        if (in > INT32_MAX || out > INT32_MAX)
-            return DescriptorResult::failure(QStringLiteral("Error! The frame lists add up to more bytes than a GSDML length can hold"));
-        s->input = in == 0 ? 1 : qint32(in);
-        s->output = out == 0 ? 1 : qint32(out);
         readStation(StationRule::Serial, keys, s);
         break;
     }

@@ -11,8 +11,9 @@ struct GsdmlSizes {
     QString stationName;
     bool stationNameDefaulted = true;  // the name is the type's default, not the stored one
 
-    // Reads ParGen.xml (and the frame lists of the J1939 and NMEA 2000 types) of the project
-    // folder. A missing file or key gives the type's defaults; a file that exists but cannot
-    // be read, or a frame without the numeric TP_NByte it needs, is refused with a message.
+    // Reads ParGen.xml (and the frame lists of the J1939 and NMEA 2000 types, whose sizes are
+    // the compile's totals) of the project folder. A missing file or key gives the type's
+    // defaults; a file that exists but cannot be read, a frame without the numeric TP_NByte it
+    // needs, or frame lists above the device's budget are refused with a message.
     static DescriptorResult gather(int type, const QString &projectFolder, GsdmlSizes *sizes);
 };

@@ -39,11 +39,14 @@ Row readRow(const TableXmlShape &shape, const TableXmlRecord &record, const Sect
     row.reserve(section.attributes.size());
     for (int i = 0; i < section.attributes.size(); ++i) {
         // The editors write the attributes in the section's order, so the i-th is tried first.
-        if (const TableXmlAttribute *found = shape.find(record, names.at(i), i)) {
-            row.append(shape.string(*found));
-            continue;
-        }
         const Attribute &a = section.attributes.at(i);
+        if (const TableXmlAttribute *found = shape.find(record, names.at(i), i)) {
+            QString value = shape.string(*found);
+            if (a.missing != Missing::DefaultIfEmpty || !value.isEmpty()) {
+                row.append(std::move(value));
+                continue;
+            }
+        }
         switch (a.missing) {
         case Missing::Required:
             if (result.incompleteRow < 0) {
@@ -60,6 +63,7 @@ Row readRow(const TableXmlShape &shape, const TableXmlRecord &record, const Sect
             row.append(QStringLiteral("N"));
             break;
         case Missing::Default:
+        case Missing::DefaultIfEmpty:
             row.append(a.def);
             break;
         }
@@ -74,7 +78,7 @@ Row readRow(const TableXmlShape &shape, const TableXmlRecord &record, const Sect
 
 // The rows of every section from the elements under the root: a section with no element
 // takes every child of the root, a named one the children of the first element of its name.
-ReadResult rows(TableXml::File file, const QList<Section> &sections)
+ReadResult rows(const TableXml::File &file, const QList<Section> &sections)
 {
     ReadResult result;
     result.status = file.status;
@@ -119,6 +123,11 @@ ReadResult rows(TableXml::File file, const QList<Section> &sections)
 ReadResult read(const QString &path, const QList<Section> &sections)
 {
     return rows(TableXml::readFile(path), sections);
+}
+
+ReadResult read(const TableXml::File &file, const QList<Section> &sections)
+{
+    return rows(file, sections);
 }
 
 ReadResult fromXml(const QByteArray &bytes, const QList<Section> &sections)

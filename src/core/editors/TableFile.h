@@ -19,12 +19,13 @@ enum class Missing {
     Empty,     // optional: the cell stays empty
     No,        // optional check box: the cell becomes "N"
     Default,   // optional: the cell becomes the attribute's `def` text
+    DefaultIfEmpty,  // optional, and an empty value counts as missing: the `def` text
 };
 
 struct Attribute {
     QString name;
     Missing missing = Missing::Required;
-    QString def;                // the text of a missing attribute under Missing::Default
+    QString def = QString();    // the text of a missing attribute under Missing::Default
 };
 
 struct Section {
@@ -60,6 +61,9 @@ struct ReadResult {
 // name among its children (a missing section gives an empty table), rows are every child
 // element of a section in document order.
 ReadResult read(const QString &path, const QList<Section> &sections);
+// The same from a file already read, for models that also look at what the shape holds
+// beyond the attributes of their sections (an older attribute of a row).
+ReadResult read(const TableXml::File &file, const QList<Section> &sections);
 ReadResult fromXml(const QByteArray &bytes, const QList<Section> &sections);
 
 // The whole document: root, the SW_VERSION comment (when given), every section in order with

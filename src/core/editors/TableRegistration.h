@@ -27,7 +27,7 @@ struct TableColumn {
     TableFile::Missing missing = TableFile::Missing::Required;
     int header = -1;                        // language entry of the column header; -1: none
     int hint = -1;                          // language entry of the column's hint; -1: none
-    const char *def = nullptr;              // the text of a missing attribute (TableFile::Missing::Default)
+    const char *def = nullptr;              // the text of Missing::Default and DefaultIfEmpty
 
     QLatin1StringView name() const { return QLatin1StringView(attribute); }
 };

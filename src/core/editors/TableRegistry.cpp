@@ -2,6 +2,7 @@
 
 #include "core/editors/CanopenFiles.h"
 #include "core/editors/DeviceNetFiles.h"
+#include "core/editors/J1939Files.h"
 #include "core/editors/ModbusMasterFiles.h"
 
 int TableSectionRegistration::column(QLatin1StringView attribute) const
@@ -33,6 +34,7 @@ const QList<const TableRegistration *> &all()
         QList<const TableRegistration *> l;
         l += CanopenFiles::registrations();
         l += DeviceNetFiles::registrations();
+        l += J1939Files::registrations();
         l += ModbusMasterFiles::registrations();
         return l;
     }();

@@ -257,7 +257,7 @@ void TableEditorBase::load()
     const QString path = m_workspace.projectFile(m_file.fileName);
     if (path.isEmpty())
         return;
-    const TableFile::ReadResult r = TableFile::read(path, m_file.sections);
+    const TableFile::ReadResult r = readFile(path);
     if (r.missing())
         return;
     if (!r.ok()) {
@@ -292,6 +292,11 @@ void TableEditorBase::load()
 bool TableEditorBase::save(const QString &path, const QList<GridRows::Rows> &rows, QString *error)
 {
     return TableFile::write(path, m_file.root, m_file.sections, rows, swVersion(), error);
+}
+
+TableFile::ReadResult TableEditorBase::readFile(const QString &path) const
+{
+    return TableFile::read(path, m_file.sections);
 }
 
 QList<GridRows::Rows> TableEditorBase::rowsToSave() const

@@ -92,6 +92,8 @@ protected:
     // The data check on the rows in use of every table; the default passes.
     virtual CheckFault check(const QList<GridRows::Rows> &rowsInUse) const;
     virtual QString swVersion() const = 0;
+    // The file as the window loads it; the default takes the cells as the file holds them.
+    virtual TableFile::ReadResult readFile(const QString &path) const;
     // Captions of the window's own controls.
     virtual void applyOwnLanguage() {}
     // Writes the rows that OK saves; the default writes the registered file.

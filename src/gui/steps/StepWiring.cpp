@@ -17,12 +17,16 @@
 #include "gui/editors/TFCAN_Rec_Frames.h"
 #include "gui/editors/TFCAN_Send_Frame.h"
 #include "gui/editors/TFNodeGuard.h"
+#include "gui/editors/TFReceiveJ1939.h"
+#include "gui/editors/TFReceiveNMEA.h"
 #include "gui/editors/TFReStart_Devices.h"
 #include "gui/editors/TFSNMP_Trap_Access.h"
 #include "gui/editors/TFSetAccess.h"
 #include "gui/editors/TFSet_PDO_Access.h"
 #include "gui/editors/TFSet_SDO_Client_Access.h"
 #include "gui/editors/TFSet_SDO_Server_Access.h"
+#include "gui/editors/TFTransmitJ1939.h"
+#include "gui/editors/TFTransmitNMEA.h"
 #include "gui/editors/TF_Rec_Info.h"
 #include "gui/editors/TF_Sen_Info.h"
 #include "gui/params/TFParGen.h"
@@ -131,6 +135,10 @@ void wireSteps(TFMain &main)
     wireWindow<TFNodeGuard>(main, Step::NodeGuard);
     wireWindow<TFDNet>(main, Step::DNetNet);
     wireWindow<TFDefOffset>(main, Step::DNetOffset);
+    wireWindow<TFReceiveJ1939>(main, Step::J1939Rec);
+    wireWindow<TFTransmitJ1939>(main, Step::J1939Send);
+    wireWindow<TFReceiveNMEA>(main, Step::NmeaRec);
+    wireWindow<TFTransmitNMEA>(main, Step::NmeaSend);
     wireWindow<TFSNMP_Trap_Access>(main, Step::SnmpTrap);
     // "Set Access" of the types whose requests are ModbusM_SetAccess.xml (the TCP masters have their own).
     if (VariantCatalogue::tableFiles(main.converterType()).contains(ModbusMasterFiles::fileName()))

@@ -418,9 +418,20 @@ private slots:
         QTest::addColumn<int>("output");
         QTest::addColumn<QString>("error");  // part of the message, empty when written
 
+        // The compile's counting: a single frame counts its TP_NByte only with an integer TP_Start
+        // beside it, else the whole frame; only an exact "Y" ticks.
         QTest::newRow("j1939 plain")
             << 6 << QByteArray("<R><F TP=\"N\" TP_NByte=\"3\"/><F/><F TP=\" y \" TP_NByte=\"20\"/></R>")
-            << QByteArray("<S><F TP=\"Y\"/><F TP_NByte=\"x\"/><F TP_NByte=\"5\"/></S>") << 31 << 21 << "";
+            << QByteArray("<S><F TP=\"Y\"/><F TP_NByte=\"x\"/><F TP_NByte=\"5\"/></S>") << 24 << 21 << "";
+        QTest::newRow("j1939 single frame part and TP")
+            << 14 << QByteArray("<R><F TP_Start=\"2\" TP_NByte=\"3\"/><F TP=\"Y\" TP_Start=\"0\" TP_NByte=\"100\"/></R>")
+            << QByteArray("<S><F TP_NByte=\"1438\"/></S>") << 103 << 1438 << "";
+        QTest::newRow("j1939 above the budget")
+            << 6 << QByteArray("<R><F TP=\"Y\" TP_NByte=\"1000\"/><F TP=\"Y\" TP_NByte=\"439\"/></R>") << QByteArray()
+            << 0 << 0 << "J1939_Rec_Frames.xml holds 1439 data bytes";
+        QTest::newRow("nmea send above the budget")
+            << 28 << QByteArray() << QByteArray("<S><F TP_NByte=\"500\"/><F TP_NByte=\"13\"/></S>")
+            << 0 << 0 << "NMEA_Send_Frames.xml holds 513 data bytes";
         QTest::newRow("j1939 TP without bytes")
             << 14 << QByteArray("<R><F TP=\"N\"/><F TP=\"Y\" TP_NByte=\"\"/></R>") << QByteArray() << 0 << 0
             << "Frame 2 of J1939_Rec_Frames.xml";
@@ -433,7 +444,7 @@ private slots:
             << 7 << QByteArray() << QByteArray("<S><F TP_NByte=\"2\"/><F/></S>") << 0 << 0
             << "Frame 2 of NMEA_Send_Frames.xml";
         QTest::newRow("zero sums become 1")
-            << 7 << QByteArray("<R><F TP_NByte=\"0\"/></R>") << QByteArray("<S/>") << 1 << 1 << "";
+            << 7 << QByteArray("<R><F TP=\"Y\" TP_NByte=\"0\"/></R>") << QByteArray("<S/>") << 1 << 1 << "";
         QTest::newRow("unreadable frame file")
             << 6 << QByteArray("<R><F") << QByteArray() << 0 << 0 << "J1939_Rec_Frames.xml cannot be read";
     }

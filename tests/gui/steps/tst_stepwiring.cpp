@@ -38,6 +38,11 @@ private slots:
         QTest::newRow("1 network") << 1 << "Btn_DNet_Net" << "TFDNet";
         QTest::newRow("1 offsets") << 1 << "Btn_DNet_Offset" << "TFDefOffset";
         QTest::newRow("1 update device") << 1 << "Btn_CreateBin" << "TFBootTCP";
+        QTest::newRow("6 j1939 receive") << 6 << "Btn_J1939_Rec_Frame" << "TFReceiveJ1939";
+        QTest::newRow("14 j1939 send") << 14 << "Btn_J1939_Send_Frame" << "TFTransmitJ1939";
+        QTest::newRow("32 j1939 send") << 32 << "Btn_J1939_Send_Frame" << "TFTransmitJ1939";
+        QTest::newRow("7 nmea receive") << 7 << "Btn_NMEA_Rec_Frame" << "TFReceiveNMEA";
+        QTest::newRow("28 nmea send") << 28 << "Btn_NMEA_Send_Frame" << "TFTransmitNMEA";
         QTest::newRow("33 snmp access") << 33 << "Btn_SNMP_Trap" << "TFSNMP_Trap_Access";
         QTest::newRow("15 snmp access") << 15 << "Btn_SNMP_Trap" << "TFSNMP_Trap_Access";
     }
