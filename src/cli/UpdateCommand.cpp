@@ -117,7 +117,7 @@ protected:
             *c.err << result.message << Qt::endl;
             return ExitRefused;
         }
-        *c.out << "The updater ended with exit code 0." << "\n";
+        *c.out << UpdaterLaunch::successText() << "\n";
         return ExitOk;
     }
 

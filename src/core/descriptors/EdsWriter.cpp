@@ -320,6 +320,11 @@ DescriptorResult readProject(const QString &projectFolder, Input *input)
     return DescriptorResult::success();
 }
 
+QString fileName(int type)
+{
+    return identityOf(type).fileName;
+}
+
 QString dateText(const QDate &date)
 {
     return date.toString(QStringLiteral("MM-dd-yyyy"));

@@ -45,6 +45,9 @@ DescriptorResult readProject(const QString &projectFolder, Input *input);
 // PDO list holds more rows than are described.
 DescriptorResult check(const Input &input);
 
+// The file name the document carries on its FileName line, also the name a save suggests.
+QString fileName(int type);
+
 // "CreationDate" and "CreationTime" texts: month-day-year, and the 12-hour clock as written
 // by the converter's tools (12:00 is "12:00AM", 12:30 is "00:30PM").
 QString dateText(const QDate &date);

@@ -132,6 +132,11 @@ QString pasteLeftOut(int rows, int columns, int refusedValues)
     return QStringLiteral("Paste: ") + list + QStringLiteral(" were not pasted.");
 }
 
+QString integerForm()
+{
+    return QStringLiteral("decimal, or hexadecimal with 0x or $ (8192 = 0x2000 = $2000)");
+}
+
 QString pasteNoText()
 {
     return QStringLiteral("Paste: the clipboard holds no text. Copy cells (tab-separated text) before pasting them.");

@@ -45,6 +45,9 @@ QString pasteLeftOut(int rows, int columns, int refusedValues);
 // The clipboard holds no text to paste.
 QString pasteNoText();
 
+// How a number of a hexadecimal nature (an index, a COB-ID) is typed: the hint of its column.
+QString integerForm();
+
 // DeviceNet offsets ("ByteIN" or "ByteOUT" as `direction`): a mapped offset outside the
 // PROFINET area of `size` bytes; a mapped byte whose number a map key cannot hold; more
 // mapped bytes in one direction than the map holds (`byte` is the first one too many).

@@ -2,6 +2,7 @@
 
 #include <initializer_list>
 
+#include "core/descriptors/GsdmlWriter.h"
 #include "core/params/ParGenForm.h"
 #include "core/params/ParGenSchema.h"
 #include "core/shell/IntegerRule.h"
@@ -13,6 +14,8 @@ using VariantCatalogue::oneOf;
 namespace {
 
 const QString kNbIn = QStringLiteral("E_NB_IN_PROFINET");
+// The caption of the name of station ("PROFINET Name of Station").
+constexpr int kStationNameCaption = 93;
 const QString kNbOut = QStringLiteral("E_NB_OUT_PROFINET");
 
 // Each check returns true when it passes; the first failure is kept in `result`.
@@ -105,6 +108,7 @@ public:
     bool step2();
     bool step3();
     bool step4();
+    bool stationName();
     bool canopen();
     bool modbusMaster();
 
@@ -325,10 +329,29 @@ bool Checker::step4()
 
 } // namespace
 
+// The PROFINET name of station is the device's name on the network and the one its GSDML
+// file carries: it must be a valid station name, checked as the GSDML writer checks it, or
+// empty (the device is then named by the controller). It is refused, never altered.
+bool Checker::stationName()
+{
+    const QString control = QStringLiteral("E_Profinet_Name_Station");
+    if (VariantCatalogue::record(t).snmpAgent || !f.visible(control))
+        return true;
+    const QString name = f.text(control);
+    if (name.isEmpty() || GsdmlWriter::isValidStationName(name))
+        return true;
+    return fail(kStationNameCaption, control,
+                QStringLiteral("Error PROFINET!! ") + Lang::text(kStationNameCaption).trimmed() + QStringLiteral(" \"")
+                    + name
+                    + QStringLiteral("\" is not valid: use lower-case letters a-z, digits 0-9 and \"-\", in labels "
+                                     "separated by \".\" (each label 1 to 63 characters, not beginning or ending "
+                                     "with \"-\"), 240 characters at most; no blanks, capitals or other signs."));
+}
+
 ParGenCheckResult Controllo_Dati(const ParGenForm &form)
 {
     Checker c(form);
-    if (c.step1() && c.step2() && c.step3() && c.step4())
+    if (c.step1() && c.step2() && c.step3() && c.step4() && c.stationName())
         return {};
     return c.result;
 }

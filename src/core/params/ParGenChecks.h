@@ -7,7 +7,8 @@ class ParGenForm;
 // as the language table gives it (with its number appended where the message asks for one),
 // and the control it concerns so that the window can focus it.
 struct ParGenCheckResult {
-    int textIndex = -1;   // language-table index of the message; -1 when every check passed
+    int textIndex = -1;   // language-table index of the message (of the field's caption when the
+                          // message names the field); -1 when every check passed
     QString message;      // the text to show; empty when every check passed
     QString control;      // object name of the control concerned
     bool ok() const { return textIndex < 0; }

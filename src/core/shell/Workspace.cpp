@@ -93,12 +93,30 @@ bool Workspace::isPlainFolderName(const QString &name)
     return true;
 }
 
+bool Workspace::isNewProjectName(const QString &name)
+{
+    static const QString reserved = QStringLiteral(":*?\"<>|");
+    if (!isPlainFolderName(name))
+        return false;
+    for (const QChar c : name) {
+        if (reserved.contains(c))
+            return false;
+    }
+    return true;
+}
+
+QString Workspace::newProjectNameRule()
+{
+    return QStringLiteral("A configuration name is one folder name: not empty, without / \\ : * ? \" < > | "
+                          "and not \".\" or \"..\".");
+}
+
 Workspace::CreateResult Workspace::createProject(const QString &name)
 {
     // The name is taken exactly as typed; it must be one plain folder below PROJECTS.
     if (name.isEmpty())
         return CreateResult::EmptyName;
-    if (!isPlainFolderName(name))
+    if (!isNewProjectName(name))
         return CreateResult::InvalidName;
     const QString folder = projectsFolder() + QLatin1Char('/') + name;
     const QString projects = QDir(projectsFolder()).canonicalPath();

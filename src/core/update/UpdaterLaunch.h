@@ -56,6 +56,8 @@ public:
         QString message;      // one line for the user; empty on success
         bool success() const { return status == Status::Exited && exitCode == 0; }
     };
+    // What the user is told when the updater ended with success.
+    static QString successText() { return QStringLiteral("The updater ended with exit code 0."); }
 
     // The updater, arguments and job file for a request; the checks that need no process
     // (type, images, and the updater present when `needUpdater`) are made here.

@@ -1,5 +1,7 @@
 #include "gui/descriptors/TFProfinetFileName.h"
 
+#include <algorithm>
+
 #include <QFont>
 #include <QLabel>
 #include <QLineEdit>
@@ -9,6 +11,7 @@
 #include "core/shell/LanguageTable.h"
 #include "core/shell/VariantCatalogue.h"
 #include "core/shell/Workspace.h"
+#include "gui/shell/Caption.h"
 #include "gui/shell/LanguageRegistry.h"
 #include "gui/shell/MessageBox.h"
 
@@ -34,12 +37,6 @@ TFProfinetFileName::TFProfinetFileName(Workspace &workspace, int type, QWidget *
     setObjectName(QStringLiteral("TFProfinetFileName"));
     setModal(true);
 
-    // The fixed first part of types 25, 26 and 29 is drawn wider, so the window is too.
-    const bool wide = type == 25 || type == 26 || type == 29;
-    const int userX = wide ? 189 : 179;
-    const int lastX = wide ? 457 : 447;
-    setFixedSize(wide ? 550 : 540, 205);
-
     m_swCode = makeLabel(this, "L_SW_Code", 8, 8, 200, 28);
     QFont big = m_swCode->font();
     big.setPointSize(big.pointSize() + 6);
@@ -49,28 +46,51 @@ TFProfinetFileName::TFProfinetFileName(Workspace &workspace, int type, QWidget *
     m_swDesc = makeLabel(this, "L_SW_Desc", 220, 14, 310, 20);
     m_selectName = makeLabel(this, "L_Select_Name", 8, 56, 400, 20);
     m_fixPart1Caption = makeLabel(this, "L_FixPart_1", 8, 86, 160, 18);
-    m_usedPartCaption = makeLabel(this, "L_UsedPart", userX, 86, 160, 18);
-    m_fixPart2Caption = makeLabel(this, "L_FixPart_2", lastX, 86, 90, 18);
-    m_fix1 = makeLabel(this, "L_XML_Fix1", 8, 108, userX - 12, 22);
+    m_usedPartCaption = makeLabel(this, "L_UsedPart", 0, 86, 160, 18);
+    m_fixPart2Caption = makeLabel(this, "L_FixPart_2", 0, 86, 90, 18);
+    m_fix1 = makeLabel(this, "L_XML_Fix1", 8, 108, 0, 22);
     m_fix1->setText(GsdmlFileName::fixedFirstPart(type));
     m_user = new QLineEdit(this);
     m_user->setObjectName(QStringLiteral("E_XML_User"));
-    m_user->setGeometry(userX, 106, lastX - userX - 8, 24);
-    m_fix2 = makeLabel(this, "L_XML_Fix2", lastX, 108, (wide ? 550 : 540) - lastX - 4, 22);
+    m_fix2 = makeLabel(this, "L_XML_Fix2", 0, 108, 0, 22);
     m_fix2->setText(GsdmlFileName::fixedLastPart(m_date));
 
     m_ok = new QPushButton(this);
     m_ok->setObjectName(QStringLiteral("Btn_OK"));
     m_ok->setDefault(true);
-    m_ok->setGeometry(width() - 200, 160, 90, 30);
     m_cancel = new QPushButton(this);
     m_cancel->setObjectName(QStringLiteral("Btn_Cancel"));
-    m_cancel->setGeometry(width() - 100, 160, 90, 30);
 
     connect(m_ok, &QPushButton::clicked, this, &TFProfinetFileName::onOk);
     connect(m_cancel, &QPushButton::clicked, this, &QDialog::reject);
     Set_Lang();
     LanguageRegistry::add(this);
+}
+
+void TFProfinetFileName::placeParts()
+{
+    // The drawn layout: the user part at 179 and the last part at 447 in a 540-pixel window
+    // (189, 457 and 550 for the longer first parts of types 25, 26 and 29). Where the font
+    // needs more room for a fixed part or a caption, the parts move right and the window
+    // grows, so that both fixed parts always show whole.
+    const bool wide = m_type == 25 || m_type == 26 || m_type == 29;
+    const int gap = 10;
+    const int shift = std::max({0, 8 + m_fix1->sizeHint().width() + gap - (wide ? 189 : 179),
+                                8 + m_fixPart1Caption->sizeHint().width() + gap - (wide ? 189 : 179)});
+    const int userX = (wide ? 189 : 179) + shift;
+    const int lastX = (wide ? 457 : 447) + shift;
+    const int lastWidth = std::max(m_fix2->sizeHint().width(), m_fixPart2Caption->sizeHint().width());
+    const int width = std::max((wide ? 550 : 540) + shift, lastX + lastWidth + 8);
+    setFixedSize(width, 205);
+    m_fix1->resize(userX - gap - 8, m_fix1->height());
+    m_fixPart1Caption->resize(userX - gap - 8, m_fixPart1Caption->height());
+    m_usedPartCaption->setGeometry(userX, 86, lastX - userX - 8, 18);
+    m_user->setGeometry(userX, 106, lastX - userX - 8, 24);
+    m_fixPart2Caption->setGeometry(lastX, 86, width - lastX - 4, 18);
+    m_fix2->setGeometry(lastX, 108, width - lastX - 4, 22);
+    m_swDesc->resize(width - m_swDesc->x() - 8, m_swDesc->height());
+    m_ok->setGeometry(width - 200, 160, 90, 30);
+    m_cancel->setGeometry(width - 100, 160, 90, 30);
 }
 
 void TFProfinetFileName::Set_Lang()
@@ -81,8 +101,10 @@ void TFProfinetFileName::Set_Lang()
     m_fixPart1Caption->setText(Lang::text(191));
     m_usedPartCaption->setText(Lang::text(192));
     m_fixPart2Caption->setText(Lang::text(193));
-    m_ok->setText(Lang::text(194));
-    m_cancel->setText(Lang::text(195));
+    placeParts();
+    // After placing: the buttons' width decides where their captions are cut.
+    setFixedCaption(m_ok, Lang::text(194));
+    setFixedCaption(m_cancel, Lang::text(195));
 }
 
 void TFProfinetFileName::onOk()

@@ -23,6 +23,8 @@ public:
 
 private:
     void onOk();
+    // Places the name parts and sizes the window for the texts it shows.
+    void placeParts();
 
     int m_type;
     QDate m_date;

@@ -603,10 +603,15 @@ bool EditorGrid::viewportEvent(QEvent *event)
         auto *help = static_cast<QHelpEvent *>(event);
         const QModelIndex i = indexAt(help->pos());
         const QString text = i.isValid() && i.column() > 0 ? i.data(Qt::DisplayRole).toString() : QString();
+        QString tip;
         if (!text.isEmpty() && cellTextWidth(text) > columnWidth(i.column()))
-            QToolTip::showText(help->globalPos(), text, viewport(), visualRect(i));
-        else
+            tip = text;
+        else if (i.isValid() && i.column() > 0 && m_model->columns().at(i.column() - 1).integerForm)
+            tip = EditorTexts::integerForm();     // how the number may be typed
+        if (tip.isEmpty())
             QToolTip::hideText();
+        else
+            QToolTip::showText(help->globalPos(), tip, viewport(), visualRect(i));
         return true;
     }
     return QTableView::viewportEvent(event);

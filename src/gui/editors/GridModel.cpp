@@ -4,6 +4,7 @@
 #include <QPalette>
 #include <QUndoStack>
 
+#include "core/editors/EditorTexts.h"
 #include "core/editors/TableFile.h"
 #include "core/shell/LanguageTable.h"
 
@@ -89,7 +90,12 @@ void GridModel::applyLanguage()
     m_hints << QString();
     for (const GridColumn &c : m_columns) {
         m_headers << (c.headerText >= 0 ? Lang::text(c.headerText) : c.header);
-        m_hints << (c.hintText >= 0 ? Lang::text(c.hintText) : QString());
+        QStringList hint;
+        if (c.hintText >= 0)
+            hint << Lang::text(c.hintText);
+        if (c.integerForm)
+            hint << EditorTexts::integerForm();
+        m_hints << hint.join(QLatin1Char('\n'));
     }
     emit headerDataChanged(Qt::Horizontal, 0, columnCount() - 1);
 }

@@ -17,6 +17,7 @@ struct GridColumn {
     QStringList items;          // the pick list
     bool hidden = false;
     int width = 0;              // 0: the grid's default
+    bool integerForm = false;   // a number of a hexadecimal nature: its hint says how to type it
     int maxLength = 0;          // the longest text the cell editor takes; 0: no limit
 
     static GridColumn text(int header, int width = 0)
@@ -24,6 +25,13 @@ struct GridColumn {
         GridColumn c;
         c.headerText = header;
         c.width = width;
+        return c;
+    }
+    // A number typed in decimal or, with a prefix, in hexadecimal (an index, a COB-ID).
+    static GridColumn integer(int header, int width = 0)
+    {
+        GridColumn c = text(header, width);
+        c.integerForm = true;
         return c;
     }
     static GridColumn checkBox(int header, int width = 0)

@@ -16,7 +16,7 @@ QStringList oneToEight()
 EditorTable table(const char *tab, int tabText, const char *grid, int first, bool transmit)
 {
     EditorTable t{QString::fromLatin1(tab), tabText, QString::fromLatin1(grid), CanopenFiles::PdoRows, first, {}, {}, 0};
-    t.columns = {GridColumn::text(first + 1, 58), GridColumn::checkBox(transmit ? 1846 : 1845, 50),
+    t.columns = {GridColumn::integer(first + 1, 58), GridColumn::checkBox(transmit ? 1846 : 1845, 50),
                  GridColumn::pickList(first + 2, oneToEight(), true, 68)};
     for (int i = 0; i < 8; ++i)
         t.columns << GridColumn::text(first + 3 + i, 46);

@@ -11,7 +11,7 @@ EditorTable table(const char *tab, int tabText, const char *grid, int first, boo
 {
     EditorTable t{QString::fromLatin1(tab), tabText, QString::fromLatin1(grid), CanopenFiles::SdoClientRows, first, {}, {}, 0};
     int h = first + 1;
-    t.columns = {GridColumn::text(h, 60), GridColumn::text(h + 1, 65), GridColumn::text(h + 2, 60),
+    t.columns = {GridColumn::text(h, 60), GridColumn::integer(h + 1, 65), GridColumn::integer(h + 2, 60),
                  GridColumn::pickList(h + 3, {"1", "2", "4"}, true, 50), GridColumn::text(h + 4, 70)};
     h += 5;
     if (writeTable)

@@ -9,7 +9,7 @@ namespace {
 EditorTable table(const char *tab, int tabText, const char *grid, int first)
 {
     EditorTable t{QString::fromLatin1(tab), tabText, QString::fromLatin1(grid), CanopenFiles::SdoServerRows, first, {}, {}, 0};
-    t.columns = {GridColumn::text(first + 1, 70), GridColumn::text(first + 2, 70),
+    t.columns = {GridColumn::integer(first + 1, 70), GridColumn::integer(first + 2, 70),
                  GridColumn::pickList(first + 3, {"1", "2", "4"}, true, 60)};
     for (int i = 0; i < 4; ++i)
         t.columns << GridColumn::text(first + 4 + i, 75);

@@ -1,5 +1,7 @@
 #include "gui/editors/TableEditorBase.h"
 
+#include <algorithm>
+
 #include "gui/shell/LanguageRegistry.h"
 
 #include <QAction>
@@ -8,6 +10,7 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPushButton>
+#include <QScreen>
 #include <QShowEvent>
 #include <QTabWidget>
 #include <QUndoStack>
@@ -153,12 +156,9 @@ void TableEditorBase::build(const TableFileSpec &file, const QList<EditorTable> 
     connect(m_ok, &QPushButton::clicked, this, &TableEditorBase::Btn_OKClick);
     connect(m_cancel, &QPushButton::clicked, this, &QDialog::reject);
 
-    if (height > 0)
-        setFixedSize(width, height);
-    else {
-        setFixedWidth(width);
-        resize(width, 560);
-    }
+    m_designWidth = width;
+    m_designHeight = height;
+    fitToScreen(QSize(width, height > 0 ? height : 560) + QSize(48, 48));
     Set_Lang();
 }
 
@@ -206,6 +206,19 @@ QString TableEditorBase::tableCaption(int table) const
     return windowTitle();
 }
 
+void TableEditorBase::fitToScreen(const QSize &room)
+{
+    // The drawn size, as far as the room holds it (a large scale factor makes the screen
+    // smaller); the grids scroll. Room for the title bar and the frame is left.
+    const int width = std::min(m_designWidth, room.width() - 16);
+    if (m_designHeight > 0) {
+        setFixedSize(width, std::min(m_designHeight, room.height() - 48));
+    } else {
+        setFixedWidth(width);
+        resize(width, std::min(560, room.height() - 48));
+    }
+}
+
 GridRows::Row TableEditorBase::openRow(const EditorTable &table) const
 {
     return m_openRow.isEmpty() ? table.blankRow : m_openRow;
@@ -213,8 +226,11 @@ GridRows::Row TableEditorBase::openRow(const EditorTable &table) const
 
 void TableEditorBase::showEvent(QShowEvent *event)
 {
-    if (!event->spontaneous())
+    if (!event->spontaneous()) {
+        if (const QScreen *s = screen())
+            fitToScreen(s->availableGeometry().size());
         FormShow();
+    }
     QDialog::showEvent(event);
 }
 

@@ -106,6 +106,8 @@ protected:
 private:
     GridRows::Row openRow(const EditorTable &table) const;
     QString tableCaption(int table) const;
+    // The drawn size, bounded by the room (the screen the window shows on).
+    void fitToScreen(const QSize &room);
     // Shows the table, makes the cell current and gives the grid the keyboard.
     void focusCell(int table, int row, int dataColumn);
     void load();
@@ -116,6 +118,8 @@ private:
     QList<EditorTable> m_tables;
     EditorCaptions m_captions;
     bool m_allRowsInUse = false;
+    int m_designWidth = 0;
+    int m_designHeight = 0;             // 0: free height, 560 to start
     GridRows::Row m_openRow;
     QString m_unreadable;           // why the file could not be read when the window opened
 

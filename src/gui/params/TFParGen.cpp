@@ -19,6 +19,7 @@
 #include <QScrollBar>
 #include <QShowEvent>
 #include <QStyle>
+#include <QTimer>
 #include <QToolButton>
 #include <QVBoxLayout>
 
@@ -739,6 +740,17 @@ void TFParGen::setExpanded(int group, bool expanded)
 
 bool TFParGen::eventFilter(QObject *watched, QEvent *event)
 {
+    if (event->type() == QEvent::FocusIn) {
+        // An octet box taking the keyboard (Tab, click, the "." of the box before) has its text
+        // selected, so that typing replaces the octet; after the click has placed its cursor.
+        auto *edit = qobject_cast<QLineEdit *>(watched);
+        if (edit && m_form.isAddressBox(edit->objectName())) {
+            QTimer::singleShot(0, edit, [edit] {
+                if (edit->hasFocus())
+                    edit->selectAll();
+            });
+        }
+    }
     if (event->type() == QEvent::KeyPress) {
         auto *edit = qobject_cast<QLineEdit *>(watched);
         const auto *key = static_cast<QKeyEvent *>(event);

@@ -4,6 +4,7 @@
 
 namespace {
 bool g_scripted = false;
+QString g_title = QStringLiteral("Cormander");
 QList<QMessageBox::StandardButton> g_answers;
 QList<MessageBox::Shown> g_shown;
 
@@ -12,14 +13,14 @@ QMessageBox::StandardButton show(QWidget *parent, QMessageBox::Icon icon, const 
                                  QMessageBox::StandardButton defaultButton = QMessageBox::NoButton)
 {
     if (g_scripted) {
-        g_shown.append({icon, text, defaultButton});
+        g_shown.append({icon, text, defaultButton, g_title});
         if (buttons == QMessageBox::Ok)
             return QMessageBox::Ok;
         if (!g_answers.isEmpty())
             return g_answers.takeFirst();
         return defaultButton != QMessageBox::NoButton ? defaultButton : QMessageBox::Yes;
     }
-    QMessageBox box(icon, QString(), text, buttons, parent);
+    QMessageBox box(icon, g_title, text, buttons, parent);
     if (defaultButton != QMessageBox::NoButton)
         box.setDefaultButton(defaultButton);
     // Language texts and user texts are plain text, never markup.
@@ -44,6 +45,11 @@ QMessageBox::StandardButton ask(QWidget *parent, const QString &text, QMessageBo
 void information(QWidget *parent, const QString &text)
 {
     show(parent, QMessageBox::Information, text, QMessageBox::Ok);
+}
+
+void setTitle(const QString &title)
+{
+    g_title = title;
 }
 
 void setScripted(bool scripted)

@@ -13,7 +13,11 @@ struct Shown {
     QMessageBox::Icon icon;
     QString text;
     QMessageBox::StandardButton defaultButton = QMessageBox::NoButton;
+    QString title;
 };
+
+// The title every box carries: the main window's title (the program's name otherwise).
+void setTitle(const QString &title);
 
 // Error box with one OK button.
 void error(QWidget *parent, const QString &text);

@@ -9,8 +9,15 @@
 #include <QFrame>
 #include <QLabel>
 #include <QPushButton>
+#include <QScreen>
+#include <QScrollArea>
+#include <QStyle>
 #include <QTimer>
+#include <QVBoxLayout>
 
+#include <algorithm>
+
+#include "core/descriptors/EdsWriter.h"
 #include "core/params/SnmpButtons.h"
 #include "core/shell/LanguageTable.h"
 #include "core/shell/ReleaseCheck.h"
@@ -68,6 +75,7 @@ TFMain::TFMain(int converterType, const QString &programFolder, QWidget *parent)
 
     const VariantRecord &record = VariantCatalogue::record(m_type);
     setWindowTitle(record.title());
+    MessageBox::setTitle(record.title());
     m_swCode->setText(record.softwareCode);
     m_swDesc->setText(record.description);
 
@@ -90,14 +98,16 @@ TFMain::~TFMain() = default;
 
 void TFMain::layoutControls()
 {
-    m_swCode = new QLabel(this);
+    m_page = new QWidget;
+    m_page->setObjectName(QStringLiteral("Steps_Page"));
+    m_swCode = new QLabel(m_page);
     m_swCode->setObjectName(QStringLiteral("L_SW_Code"));
     QFont big = m_swCode->font();
     big.setPointSize(VariantCatalogue::record(m_type).codePointSize);
     big.setBold(true);
     m_swCode->setFont(big);
     m_swCode->setGeometry(10, 6, 440, 40);
-    m_swDesc = new QLabel(this);
+    m_swDesc = new QLabel(m_page);
     m_swDesc->setObjectName(QStringLiteral("L_SW_Desc"));
     QFont desc = m_swDesc->font();
     desc.setBold(true);
@@ -106,7 +116,7 @@ void TFMain::layoutControls()
 
     // Picture buttons, top right.
     auto picture = [this](const char *name, const QIcon &icon, int x) {
-        auto *button = new QPushButton(this);
+        auto *button = new QPushButton(m_page);
         button->setObjectName(QString::fromLatin1(name));
         button->setIcon(icon);
         button->setIconSize(QSize(36, 36));
@@ -121,10 +131,10 @@ void TFMain::layoutControls()
     connect(m_opz, &QPushButton::clicked, this, &TFMain::onOptions);
     connect(m_close, &QPushButton::clicked, this, &QWidget::close);
 
-    m_begin = new QLabel(this);
+    m_begin = new QLabel(m_page);
     m_begin->setObjectName(QStringLiteral("L_Begin"));
     m_begin->setGeometry(10, 80, 66, 20);
-    auto *box = new QFrame(this);
+    auto *box = new QFrame(m_page);
     box->setObjectName(QStringLiteral("Panel_Conf"));
     box->setFrameShape(QFrame::StyledPanel);
     box->setFrameShadow(QFrame::Sunken);
@@ -141,20 +151,20 @@ void TFMain::layoutControls()
     m_nameConfL2->setFont(bold);
     m_nameConfL2->setGeometry(8, 19, 424, 17);
 
-    m_scanDecode = new QPushButton(this);
+    m_scanDecode = new QPushButton(m_page);
     m_scanDecode->setObjectName(QStringLiteral("Btn_ScanDecode"));
     m_scanDecode->setGeometry(530, 71, 154, ButtonHeight);
     m_scanDecode->setVisible(VariantCatalogue::record(m_type).scanDeviceCode != 0);
     connect(m_scanDecode, &QPushButton::clicked, this, &TFMain::onScanDecode);
 
-    m_webLink = new ClickLabel(this, true);
+    m_webLink = new ClickLabel(m_page, true);
     m_webLink->setObjectName(QStringLiteral("L_Tornav"));
     m_webLink->setText(ReleaseCheck::webAddressText());
     m_webLink->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     connect(m_webLink, &ClickLabel::clicked, this,
             [this] { Browser::open(ReleaseCheck::productPageUrl(m_type)); });
 
-    m_updateLink = new ClickLabel(this, true);
+    m_updateLink = new ClickLabel(m_page, true);
     m_updateLink->setObjectName(QStringLiteral("LL_Update"));
     m_updateLink->hide();
     connect(m_updateLink, &ClickLabel::clicked, this,
@@ -167,7 +177,7 @@ void TFMain::layoutSteps()
 {
     const QList<QList<Step>> rows = VariantCatalogue::stepRows(m_type);
     for (const StepInfo &info : VariantCatalogue::allSteps()) {
-        auto *button = new QPushButton(this);
+        auto *button = new QPushButton(m_page);
         button->setObjectName(QString::fromLatin1(info.objectName));
         button->hide();
         m_buttons.insert(info.step, button);
@@ -176,7 +186,7 @@ void TFMain::layoutSteps()
     int updateTop = FirstRowTop;
     for (int k = 0; k < rows.size(); ++k) {
         const int top = FirstRowTop + RowPitch * k;
-        auto *label = new QLabel(this);
+        auto *label = new QLabel(m_page);
         label->setObjectName(QStringLiteral("L_Step_%1").arg(k + 1));
         label->setGeometry(10, top + 16 - 6, 66, 20);
         m_stepLabels.append(label);
@@ -193,13 +203,38 @@ void TFMain::layoutSteps()
         m_webLink->setGeometry(440, FirstRowTop + RowPitch * (linkRow - 1) + 8, 244, 20);
     m_webLink->setVisible(linkRow > 0);
 
-    auto *line = new QFrame(this);
+    auto *line = new QFrame(m_page);
     line->setObjectName(QStringLiteral("Bevel_Line"));
     line->setFrameShape(QFrame::HLine);
     line->setFrameShadow(QFrame::Sunken);
     line->setGeometry(10, updateTop + 51, 674, 2);
     m_updateLink->setGeometry(10, updateTop + 64, 674, 20);
-    setFixedSize(ClientWidth, updateTop + 152);
+    m_page->setFixedSize(ClientWidth, updateTop + 152);
+    m_scroll = new QScrollArea(this);
+    m_scroll->setObjectName(QStringLiteral("Steps_Scroll"));
+    m_scroll->setFrameShape(QFrame::NoFrame);
+    m_scroll->setWidget(m_page);
+    auto *layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->addWidget(m_scroll);
+    fitToScreen();
+}
+
+void TFMain::fitToScreen()
+{
+    const QSize page = m_page->size();
+    QRect avail(0, 0, 1366, 768);
+    if (const QScreen *s = screen())
+        avail = s->availableGeometry();
+    // Room for the title bar and the frame the window manager adds.
+    QSize room(avail.width() - 16, avail.height() - 48);
+    QSize size = page.boundedTo(room);
+    const int bar = style()->pixelMetric(QStyle::PM_ScrollBarExtent);
+    if (page.height() > room.height())
+        size.rwidth() = std::min(size.width() + bar, room.width());
+    if (page.width() > room.width())
+        size.rheight() = std::min(size.height() + bar, room.height());
+    setFixedSize(size);
 }
 
 void TFMain::setStepAction(Step step, std::function<void()> action)
@@ -240,18 +275,19 @@ void TFMain::refreshStepStates()
         }
         const bool wired = m_actions.contains(step);
         button->setEnabled(wired && (!isSnmpStep(step) || m_snmpAllowed));
-        button->setToolTip(wired ? QString() : kNotInBuild);
+        button->setToolTip(wired ? elidedTip(button, m_fullCaptions.value(step)) : kNotInBuild);
     }
     m_scanDecode->setEnabled(bool(m_scanDecodeAction));
-    m_scanDecode->setToolTip(m_scanDecodeAction ? QString() : kNotInBuild);
+    m_scanDecode->setToolTip(m_scanDecodeAction ? elidedTip(m_scanDecode, Lang::text(972)) : kNotInBuild);
 }
 
 void TFMain::Set_Lang()
 {
     for (const StepInfo &info : VariantCatalogue::allSteps()) {
         QPushButton *button = m_buttons.value(info.step);
-        button->setText(plainCaption(info.captionIndex >= 0 ? Lang::text(info.captionIndex)
-                                                           : QString::fromLatin1(info.caption)));
+        const QString caption = info.captionIndex >= 0 ? Lang::text(info.captionIndex) : QString::fromLatin1(info.caption);
+        m_fullCaptions.insert(info.step, caption);
+        setElidedCaption(button, caption);
     }
     for (int k = 0; k < m_stepLabels.size(); ++k)
         m_stepLabels.at(k)->setText(k < 8 ? Lang::text(k + 1) : QStringLiteral("Step %1").arg(k + 1));
@@ -260,7 +296,9 @@ void TFMain::Set_Lang()
     m_opz->setToolTip(Lang::text(13));
     m_close->setToolTip(Lang::text(14));
     m_updateLink->setText(Lang::text(16));
-    m_scanDecode->setText(plainCaption(Lang::text(972)));
+    setElidedCaption(m_scanDecode, Lang::text(972));
+    m_scanDecode->setToolTip(m_scanDecodeAction ? elidedTip(m_scanDecode, Lang::text(972)) : kNotInBuild);
+    refreshStepStates();
     showActiveConfiguration();
 }
 
@@ -328,8 +366,9 @@ void TFMain::runUpdateCheck()
 
 QString TFMain::chooseEdsPath()
 {
+    // The name the file carries on its FileName line is the one suggested.
     return FileDialogs::saveFileName(this, m_workspace.projectFolder(), QStringLiteral("Electronic Data Sheet (*.eds)"),
-                                     QStringLiteral("eds"));
+                                     QStringLiteral("eds"), EdsWriter::fileName(m_type));
 }
 
 void TFMain::onStep(Step step)
@@ -385,6 +424,7 @@ void TFMain::onOptions()
 
 void TFMain::showEvent(QShowEvent *event)
 {
+    fitToScreen();
     evaluateSnmpButtons();
     QWidget::showEvent(event);
 }

@@ -10,6 +10,7 @@
 class ClickLabel;
 class QLabel;
 class QPushButton;
+class QScrollArea;
 class QTimer;
 class TFAbout;
 class TFNew_Project;
@@ -71,6 +72,9 @@ protected:
 private:
     void layoutControls();
     void layoutSteps();
+    // The window's size: the whole step page when the screen holds it, else what the screen
+    // holds, the page scrolling inside.
+    void fitToScreen();
     void refreshStepStates();
     void onStep(Step step);
     void onScanDecode();
@@ -78,6 +82,9 @@ private:
 
     int m_type;
     Workspace m_workspace;
+    QWidget *m_page = nullptr;              // every control, at the drawn positions
+    QScrollArea *m_scroll = nullptr;
+    QHash<Step, QString> m_fullCaptions;    // step captions, whole (the buttons may show them cut)
     QLabel *m_swCode = nullptr;
     QLabel *m_swDesc = nullptr;
     QLabel *m_begin = nullptr;

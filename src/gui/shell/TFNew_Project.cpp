@@ -39,7 +39,7 @@ TFNew_Project::TFNew_Project(Workspace &workspace, QWidget *parent)
     layout->addLayout(buttons);
 
     connect(m_ok, &QPushButton::clicked, this, &TFNew_Project::onOk);
-    connect(m_name, &QLineEdit::returnPressed, this, &TFNew_Project::onOk);
+    // Enter in the name box presses the default button OK: one attempt, one message.
     connect(m_cancel, &QPushButton::clicked, this, &QDialog::reject);
     Set_Lang();
     LanguageRegistry::add(this);
@@ -64,7 +64,9 @@ void TFNew_Project::onOk()
 {
     const Workspace::CreateResult result = m_workspace.createProject(m_name->text());
     if (result != Workspace::CreateResult::Created) {
-        MessageBox::error(this, Lang::text(Workspace::messageIndex(result)));
+        // The language text, then the rule a name must follow.
+        MessageBox::error(this, Lang::text(Workspace::messageIndex(result)) + QLatin1Char('\n')
+                                    + Workspace::newProjectNameRule());
         return;
     }
     accept();

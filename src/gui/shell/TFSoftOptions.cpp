@@ -226,10 +226,15 @@ void TFSoftOptions::reload()
         if (entry.permission(QFile::WriteOwner))
             m_languages.append(entry.fileName());
     }
+    // The built-in English needs no file: it is always there to go back to.
+    const QString english = LanguageTable::english() + QStringLiteral(".lng");
+    if (!m_languages.contains(english))
+        m_languages.append(english);
     m_languages.sort();
 
     const Settings &s = m_workspace.settings();
     m_languageInUse = s.language;
+    m_languageAtOpen = s.language;
     {
         const QSignalBlocker b1(m_enCon), b2(m_update);
         m_enCon->setChecked(s.internetEnabled);
@@ -315,6 +320,20 @@ void TFSoftOptions::onOk()
     s.enterJumpsToNextField = m_jump->isChecked();
     s.doubleClickAutoSize = m_autoSize->isChecked();
     accept();
+}
+
+void TFSoftOptions::reject()
+{
+    // Cancel takes back a language chosen while the window was open: the texts on screen
+    // match the setting, which Cancel leaves as it was.
+    if (m_languageInUse != m_languageAtOpen) {
+        m_languageInUse = m_languageAtOpen;
+        if (m_switcher)
+            m_switcher(m_languageAtOpen);
+        else
+            Set_Lang();
+    }
+    QDialog::reject();
 }
 
 void TFSoftOptions::showEvent(QShowEvent *event)

@@ -12,7 +12,7 @@ class Workspace;
 
 // "Software Options": language choice, the internet switches with the release check, the
 // advanced functions entry and the two table preferences. OK copies the choices into the
-// settings; Cancel leaves the settings as they were.
+// settings; Cancel leaves the settings as they were and takes back a language switch.
 class TFSoftOptions : public QDialog {
     Q_OBJECT
 public:
@@ -35,6 +35,9 @@ public:
     // A click on tile 1..6 of the page shown.
     void chooseTile(int tile);
     void checkUpdate();
+
+public slots:
+    void reject() override;
 
 protected:
     void showEvent(QShowEvent *event) override;
@@ -65,6 +68,7 @@ private:
     QStringList m_languages;
     int m_page = 1;
     QString m_languageInUse;
+    QString m_languageAtOpen;       // the language in effect when the window was shown
     bool m_updateAvailable = false;
     std::function<void(const QString &)> m_switcher;
     std::function<void()> m_advancedAction;

@@ -14,6 +14,7 @@
 #include "core/update/DeviceAddress.h"
 #include "core/update/PingTest.h"
 #include "core/update/UpdaterLaunch.h"
+#include "gui/shell/Caption.h"
 #include "gui/shell/LanguageRegistry.h"
 #include "gui/shell/MessageBox.h"
 
@@ -126,15 +127,15 @@ void TFBootTCP::Set_Lang()
         model = VariantCatalogue::record(m_type).softwareCode;
     m_ipLabel->setText(Lang::text(71) + model);
     m_pingLabel->setText(Lang::text(72));
-    m_pingButton->setText(Lang::text(73));
-    m_cancel->setText(Lang::text(74));
-    m_next->setText(Lang::text(75));
+    setFixedCaption(m_pingButton, Lang::text(73));
+    setFixedCaption(m_cancel, Lang::text(74));
+    setFixedCaption(m_next, Lang::text(75));
     m_options->setText(Lang::text(76));
     m_firmware->setText(Lang::text(77));
     m_readFirmware->setText(Lang::text(78));
     m_project->setText(Lang::text(79));
     m_readProject->setText(Lang::text(80));
-    m_update->setText(Lang::text(81));
+    setFixedCaption(m_update, Lang::text(81));
 }
 
 void TFBootTCP::showAddressPage(bool addressPage)
@@ -279,7 +280,11 @@ void TFBootTCP::onUpdateFinished()
     if (m_progress)
         m_progress->hide();
     m_update->setEnabled(true);
+    // Every outcome is told, success included: otherwise the user cannot tell a finished
+    // update from one that never ran.
     const UpdaterLaunch::Result r = m_launch->result();
-    if (!r.success())
+    if (r.success())
+        MessageBox::information(this, UpdaterLaunch::successText());
+    else
         MessageBox::error(this, r.message);
 }

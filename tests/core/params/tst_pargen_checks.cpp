@@ -322,6 +322,41 @@ private slots:
         Lang::active().setText(976, saved976);
         Lang::active().setText(1848, saved1848);
     }
+
+    void stationNameIsRefusedNotAltered_data()
+    {
+        QTest::addColumn<int>("type");
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<bool>("passes");
+        QTest::newRow("labels") << 8 << "plc-1.line2" << true;
+        QTest::newRow("empty: named by the controller") << 8 << "" << true;
+        QTest::newRow("blank and signs") << 8 << "Bad Name_!" << false;
+        QTest::newRow("leading dash") << 8 << "-plc" << false;
+        QTest::newRow("trailing dash") << 0 << "plc-" << false;
+        QTest::newRow("empty label") << 4 << "a..b" << false;
+        QTest::newRow("non-ASCII letter") << 10 << QStringLiteral("stazione\u00e8") << false;
+        QTest::newRow("an SNMP agent's name is not a PROFINET name") << 15 << "bad name" << true;
+    }
+
+    void stationNameIsRefusedNotAltered()
+    {
+        QFETCH(int, type);
+        QFETCH(QString, name);
+        QFETCH(bool, passes);
+        ParGenForm form(type);
+        form.setText("E_Profinet_Name_Station", name);
+        const QString stored = form.text("E_Profinet_Name_Station");
+        const ParGenCheckResult r = Controllo_Dati(form);
+        QCOMPARE(r.ok(), passes);
+        // The check never changes what was typed (the box only folds letters to lower case).
+        QCOMPARE(form.text("E_Profinet_Name_Station"), stored);
+        if (passes)
+            return;
+        QCOMPARE(r.control, QStringLiteral("E_Profinet_Name_Station"));
+        QVERIFY2(r.message.startsWith(QStringLiteral("Error PROFINET!! PROFINET Name of Station \"") + stored + "\" is not valid"),
+                 qPrintable(r.message));
+        QVERIFY(r.message.contains("a-z"));
+    }
 };
 
 QTEST_GUILESS_MAIN(TestParGenChecks)

@@ -140,6 +140,9 @@ private slots:
         QTest::newRow("backslash") << "a\\b" << 43;
         QTest::newRow("control") << QString("a\nb") << 43;
         QTest::newRow("existing") << "Existing" << 44;
+        // Characters other file systems of the family's computers refuse.
+        for (const char *c : {":", "*", "?", "\"", "<", ">", "|"})
+            QTest::addRow("reserved %s", c) << QStringLiteral("a%1b").arg(QLatin1String(c)) << 43;
     }
     void createProject()
     {

@@ -121,6 +121,7 @@ private slots:
         QTest::newRow("25") << 25 << 550 << 189 << 457;
         QTest::newRow("26") << 26 << 550 << 189 << 457;
         QTest::newRow("29") << 29 << 550 << 189 << 457;
+        QTest::newRow("15, no product code") << 15 << 540 << 179 << 447;
     }
 
     void layout()
@@ -132,11 +133,22 @@ private slots:
         QTemporaryDir home;
         Workspace ws(type, home.path());
         TFProfinetFileName window(ws, type, nullptr, kStart);
-        QCOMPARE(window.size(), QSize(width, 205));
-        QCOMPARE(window.findChild<QLabel *>("L_UsedPart")->x(), userX);
-        QCOMPARE(window.findChild<QLineEdit *>("E_XML_User")->x(), userX);
-        QCOMPARE(window.findChild<QLabel *>("L_FixPart_2")->x(), lastX);
-        QCOMPARE(window.findChild<QLabel *>("L_XML_Fix2")->x(), lastX);
+        // The drawn layout, moved right as one where the font needs room for a fixed part.
+        const int x = window.findChild<QLabel *>("L_UsedPart")->x();
+        QVERIFY(x >= userX);
+        const int shift = x - userX;
+        QCOMPARE(window.height(), 205);
+        QVERIFY(window.width() >= width + shift);
+        QCOMPARE(window.findChild<QLineEdit *>("E_XML_User")->x(), userX + shift);
+        QCOMPARE(window.findChild<QLabel *>("L_FixPart_2")->x(), lastX + shift);
+        QCOMPARE(window.findChild<QLabel *>("L_XML_Fix2")->x(), lastX + shift);
+        // Both fixed parts show whole, each left of what follows it and inside the window.
+        for (const char *name : {"L_XML_Fix1", "L_XML_Fix2", "L_FixPart_1", "L_FixPart_2"}) {
+            const QLabel *part = window.findChild<QLabel *>(name);
+            QVERIFY2(part->width() >= part->sizeHint().width(), name);
+            QVERIFY2(part->geometry().right() < window.width(), name);
+        }
+        QVERIFY(window.findChild<QLabel *>("L_XML_Fix1")->geometry().right() < userX + shift);
         QCOMPARE(window.findChild<QLabel *>("L_XML_Fix1")->text(), GsdmlFileName::fixedFirstPart(type));
         QCOMPARE(window.findChild<QLabel *>("L_XML_Fix2")->text(), QStringLiteral("-20241223.xml"));
         QCOMPARE(window.findChild<QLabel *>("L_SW_Code")->text(), QStringLiteral("CFG%1").arg(5100 + type));

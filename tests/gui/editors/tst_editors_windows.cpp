@@ -624,6 +624,25 @@ private slots:
         }
         w.reject();
     }
+
+    void hexColumnsSayHowToTypeThem()
+    {
+        const QString form = QStringLiteral("decimal, or hexadecimal with 0x or $ (8192 = 0x2000 = $2000)");
+        auto tip = [](EditorGrid *g, int column) {
+            return g->gridModel()->headerData(column, Qt::Horizontal, Qt::ToolTipRole).toString();
+        };
+        TFSet_SDO_Server_Access server(*m_ws, 8);
+        QCOMPARE(tip(server.grid(0), 1), form);       // Index
+        QCOMPARE(tip(server.grid(1), 2), form);       // SubIndex
+        QCOMPARE(tip(server.grid(0), 3), QString());  // N Byte
+        TFSet_SDO_Client_Access client(*m_ws, 8);
+        QCOMPARE(tip(client.grid(1), 1), QString());  // ID Device
+        QCOMPARE(tip(client.grid(1), 2), form);       // Index
+        TFSet_PDO_Access pdo(*m_ws, 8);
+        QCOMPARE(tip(pdo.grid(0), 1), form);          // COB-ID
+        QCOMPARE(tip(pdo.grid(1), 1), form);
+        QCOMPARE(tip(pdo.grid(1), 4), QString());     // Add B1
+    }
 };
 
 QTEST_MAIN(TestEditorsWindows)

@@ -234,6 +234,36 @@ private slots:
                                      << "E_CANopen_HeartBeatTime";
         QTest::newRow("gateway ticked") << QStringList{"E_GAT2=abc"} << QStringList{"CB_EN_GAT"}
                                         << "Error PROFINET!! GATEWAY IP 2 must be between 0 and 255" << "E_GAT2";
+        // Refused as typed (the box folds letters only), never saved altered.
+        QTest::newRow("station name") << QStringList{"E_Profinet_Name_Station=Bad Name_!"} << QStringList{}
+                                      << "Error PROFINET!! PROFINET Name of Station \"bad name_!\" is not valid: use "
+                                         "lower-case letters a-z, digits 0-9 and \"-\", in labels separated by \".\" "
+                                         "(each label 1 to 63 characters, not beginning or ending with \"-\"), 240 "
+                                         "characters at most; no blanks, capitals or other signs."
+                                      << "E_Profinet_Name_Station";
+    }
+
+    // An octet box reached by Tab or by a click has its text selected: typing replaces it.
+    void octetBoxesSelectTheirText()
+    {
+        Project p(8);
+        TFParGen window(p.ws, 8);
+        window.show();
+        QVERIFY(QTest::qWaitForWindowActive(&window));
+        auto *ip1 = child<QLineEdit>(window, "E_IP1");
+        auto *ip2 = child<QLineEdit>(window, "E_IP2");
+        auto *ip3 = child<QLineEdit>(window, "E_IP3");
+        QCOMPARE(QApplication::focusWidget(), ip1);
+        QTest::keyClick(ip1, Qt::Key_Tab);
+        QCOMPARE(QApplication::focusWidget(), ip2);
+        QCoreApplication::processEvents();
+        QTest::keyClicks(ip2, "99");
+        QCOMPARE(ip2->text(), QStringLiteral("99"));
+        QTest::mouseClick(ip3, Qt::LeftButton, {}, QPoint(2, ip3->height() / 2));
+        QCoreApplication::processEvents();
+        QTest::keyClicks(ip3, "7");
+        QCOMPARE(ip3->text(), QStringLiteral("7"));
+        window.reject();
     }
 
     void badValueShowsMessageAndWritesNothing()

@@ -2,8 +2,12 @@
 #include <QDir>
 #include <QFile>
 #include <QLabel>
+#include <QProcess>
 #include <QProgressDialog>
 #include <QPushButton>
+#include <QScreen>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QTabWidget>
 #include <QTcpServer>
 #include <QTcpSocket>
@@ -20,6 +24,7 @@
 #include "gui/shell/MessageBox.h"
 #include "gui/shell/StartProgram.h"
 #include "gui/shell/TFMain.h"
+#include "support/TestSupport.h"
 
 namespace {
 
@@ -124,8 +129,15 @@ private slots:
         }
         // "Update Device" closes the last row; the client area ends 152 pixels below its top.
         QCOMPARE(rows.last(), QList<Step>{Step::UpdateDevice});
-        QCOMPARE(w.height(), 112 + 44 * (int(rows.size()) - 1) + 152);
-        QCOMPARE(w.width(), 694);
+        // The drawn client area is the step page; the window shows it whole when the screen
+        // holds it, else as much as the screen holds, the page scrolling.
+        const QWidget *page = w.findChild<QWidget *>("Steps_Page");
+        QCOMPARE(page->height(), 112 + 44 * (int(rows.size()) - 1) + 152);
+        QCOMPARE(page->width(), 694);
+        const QRect avail = w.screen()->availableGeometry();
+        QVERIFY(w.height() <= avail.height() && w.width() <= avail.width());
+        if (page->height() + 48 <= avail.height())
+            QCOMPARE(w.size(), page->size());
         auto *web = w.findChild<QLabel *>("L_Tornav");
         const int linkRow = VariantCatalogue::webLinkRow(type);
         QCOMPARE(web->isVisible(), linkRow > 0);
@@ -144,7 +156,7 @@ private slots:
         QCOMPARE(w.windowTitle(), QStringLiteral("Tornav - Cormander CFG5108 - PROFINET / CANopen "));
         QCOMPARE(text(w, "L_SW_Code"), QStringLiteral("CFG5108"));
         QCOMPARE(text(w, "L_SW_Desc"), QStringLiteral("PROFINET / CANopen - Converter"));
-        QCOMPARE(w.height(), 464 + 152);
+        QCOMPARE(w.findChild<QWidget *>("Steps_Page")->height(), 464 + 152);
         const QList<QStringList> rows{{"New Configuration", "Open Configuration"},
                                       {"Set Communication"},
                                       {"Set SDO Server"},
@@ -239,6 +251,8 @@ private slots:
         QCOMPARE(shown.size(), 1);
         QCOMPARE(shown.first().text, QStringLiteral("Error! Project not Valid"));
         QCOMPARE(shown.first().icon, QMessageBox::Critical);
+        // A box is titled as the main window, not after the executable.
+        QCOMPARE(shown.first().title, QStringLiteral("Tornav - Cormander CFG5108 - PROFINET / CANopen "));
         QCOMPARE(runs, 0);
 
         QDir(home.path()).mkpath("PROJECTS/Q");
@@ -463,6 +477,77 @@ private slots:
         QCOMPARE(int(late.kind), int(ProgramRunner::Outcome::Kind::StillRunning));
         const auto missing = Start_Program(&w, home.filePath("no-updater"), {}, false, 200);
         QCOMPARE(int(missing.kind), int(ProgramRunner::Outcome::Kind::FailedToStart));
+    }
+
+    // --help and --version answer on the terminal and create nothing, not even beside the
+    // program (a copy run from an empty folder), and need no display.
+    void helpAndVersionCreateNothing_data()
+    {
+        QTest::addColumn<QString>("option");
+        QTest::addColumn<QString>("says");
+        QTest::newRow("--help") << "--help" << "Usage: cormander [--home DIR]";
+        QTest::newRow("-h") << "-h" << "Usage: cormander [--home DIR]";
+        QTest::newRow("--version") << "--version" << "(CFG5108, converter type 8, firmware 1.512)";
+    }
+
+    void helpAndVersionCreateNothing()
+    {
+        QFETCH(QString, option);
+        QFETCH(QString, says);
+        QTemporaryDir folder;
+        const QString program = folder.filePath("cormander");
+        QVERIFY(QFile::copy(TestSupport::binDir() + "/src/app/cormander", program));
+        QProcess p;
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.remove("CORMANDER_HOME");
+        env.remove("QT_QPA_PLATFORM");
+        env.remove("DISPLAY");
+        p.setProcessEnvironment(env);
+        p.start(program, {option});
+        QVERIFY(p.waitForFinished(60000));
+        QCOMPARE(p.exitStatus(), QProcess::NormalExit);
+        QCOMPARE(p.exitCode(), 0);
+        const QString out = QString::fromUtf8(p.readAllStandardOutput());
+        QVERIFY2(out.contains(says), qPrintable(out));
+        QCOMPARE(QDir(folder.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot), QStringList{"cormander"});
+    }
+
+    // A caption longer than its fixed-width step button is cut at its end, whole in the tooltip.
+    void longCaptionsAreCutAtTheirEnd()
+    {
+        QTemporaryDir home;
+        TFMain w(8, home.path());
+        w.setStepAction(Step::SetCommunication, [] {});
+        const QString saved = Lang::text(19);
+        const QString longText = QStringLiteral("Impostare la comunicazione dei parametri generali");
+        Lang::active().setText(19, longText);
+        w.Set_Lang();
+        QPushButton *b = button(w, "Btn_Prm_Gen");
+        QVERIFY2(b->text().startsWith(QStringLiteral("Impostare")) && b->text().endsWith(QChar(0x2026)), qPrintable(b->text()));
+        QVERIFY(b->fontMetrics().horizontalAdvance(b->text()) < b->width());
+        QCOMPARE(b->toolTip(), longText);
+        Lang::active().setText(19, saved);
+        w.Set_Lang();
+        QCOMPARE(b->text(), saved);
+        QCOMPARE(b->toolTip(), QString());
+    }
+
+    // On a screen lower than the step page the window fits the screen and the page scrolls.
+    void aLowScreenScrollsTheSteps()
+    {
+        QTemporaryDir home;
+        TFMain w(8, home.path());
+        w.show();
+        const QRect avail = w.screen()->availableGeometry();
+        auto *scroll = w.findChild<QScrollArea *>("Steps_Scroll");
+        QVERIFY(scroll);
+        QVERIFY(w.height() <= avail.height());
+        if (w.findChild<QWidget *>("Steps_Page")->height() > w.height())
+            QVERIFY(scroll->verticalScrollBar()->maximum() > 0);
+        // The last row stays reachable.
+        QPushButton *update = button(w, "Btn_CreateBin");
+        scroll->ensureWidgetVisible(update);
+        QVERIFY(scroll->viewport()->rect().contains(update->mapTo(scroll->viewport(), QPoint(0, 0))));
     }
 };
 

@@ -150,22 +150,25 @@ private slots:
         QVERIFY(!child<QLabel>(w, "I_L1")->pixmap().isNull());
     }
 
-    void noLanguagesNoPages()
+    // English is built in: it is offered without a file, so a user can always go back to it.
+    void noLanguageFilesStillOfferEnglish()
     {
         QTemporaryDir home;
         Workspace ws(8, home.path());
         ws.startUp();
         TFSoftOptions w(8, ws);
         w.show();
-        QCOMPARE(w.pageCount(), 0);
-        QCOMPARE(labelText(w, "L_Page_Lang"), QStringLiteral("Page 1 / 0"));
-        QVERIFY(!child<QLabel>(w, "L_L1")->isVisible());
+        QCOMPARE(w.languages(), QStringList{"English.lng"});
+        QCOMPARE(w.pageCount(), 1);
+        QCOMPARE(labelText(w, "L_Page_Lang"), QStringLiteral("Page 1 / 1"));
+        QCOMPARE(labelText(w, "L_L1"), QStringLiteral("English"));
+        QVERIFY(!child<QLabel>(w, "L_L2")->isVisible());
         QVERIFY(!child<QPushButton>(w, "Btn_Next")->isVisible());
-        w.chooseTile(1);  // nothing there
+        w.chooseTile(2);  // nothing there
         QVERIFY(MessageBox::takeShown().isEmpty());
     }
 
-    void chooseThenCancelKeepsTextsButNotTheSetting()
+    void chooseThenCancelRestoresTheLanguage()
     {
         QTemporaryDir home;
         QDir(home.path()).mkpath("LANGUAGE");
@@ -174,20 +177,25 @@ private slots:
         {
             TFMain w(8, home.path());
             w.show();
-            whenOpen("TFSoftOptions", [](QWidget &options) {
+            whenOpen("TFSoftOptions", [&w](QWidget &options) {
+                // Tile 1 is the built-in English, tile 2 the file's language.
+                QCOMPARE(labelText(options, "L_L1"), QStringLiteral("English"));
                 MessageBox::queueAnswer(QMessageBox::No);
-                QTest::mouseClick(child<QLabel>(options, "L_L1"), Qt::LeftButton);
+                QTest::mouseClick(child<QLabel>(options, "L_L2"), Qt::LeftButton);
                 QCOMPARE(labelText(options, "L_Sel_Lang"), QStringLiteral("Selected Language : English"));
                 MessageBox::queueAnswer(QMessageBox::Yes);
-                QTest::mouseClick(child<QLabel>(options, "I_L1"), Qt::LeftButton);
+                QTest::mouseClick(child<QLabel>(options, "I_L2"), Qt::LeftButton);
                 QCOMPARE(labelText(options, "L_Sel_Lang"), QStringLiteral("Lingua scelta : Italiano"));
+                // The switch shows at once, in every window.
+                QCOMPARE(child<QPushButton>(w, "Btn_Prm_Gen")->text(), QStringLiteral("Imposta comunicazione"));
             }, "Btn_Cancel");
             child<QPushButton>(w, "Btn_Opz")->click();
             const auto shown = MessageBox::takeShown();
             QCOMPARE(shown.size(), 2);
             QCOMPARE(shown.at(1).text, QStringLiteral("Do you want to change the Language from English to Italiano?"));
             QCOMPARE(shown.at(1).icon, QMessageBox::Question);
-            QCOMPARE(child<QPushButton>(w, "Btn_Prm_Gen")->text(), QStringLiteral("Imposta comunicazione"));
+            // Cancel takes the switch back: the texts on screen match the setting kept.
+            QCOMPARE(child<QPushButton>(w, "Btn_Prm_Gen")->text(), QStringLiteral("Set Communication"));
             QCOMPARE(w.workspace().settings().language, QStringLiteral("English"));
             w.close();
         }
@@ -198,7 +206,7 @@ private slots:
             TFMain w(8, home.path());
             w.show();
             whenOpen("TFSoftOptions", [](QWidget &options) {
-                QTest::mouseClick(child<QLabel>(options, "L_L1"), Qt::LeftButton);
+                QTest::mouseClick(child<QLabel>(options, "L_L2"), Qt::LeftButton);
             }, "Btn_OK");
             child<QPushButton>(w, "Btn_Opz")->click();
             QCOMPARE(Settings::load(home.filePath("Cormander.xml")).language, QStringLiteral("Italiano"));

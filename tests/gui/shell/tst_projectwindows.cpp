@@ -27,17 +27,26 @@ private slots:
         auto *ok = window.findChild<QPushButton *>("Btn_OK");
         QVERIFY(name && ok);
 
+        // Each message says what a valid name is.
+        const QString rule = QStringLiteral("\nA configuration name is one folder name: not empty, without "
+                                            "/ \\ : * ? \" < > | and not \".\" or \"..\".");
         const QList<QPair<QString, QString>> cases{
-            {"", "Error! Name Project is not valid"},
-            {"Old", "Error! Name project is not valid because directory already exists"},
-            {"../x", "Error! Name project is not valid"}};
+            {"", "Error! Name Project is not valid" + rule},
+            {"Old", "Error! Name project is not valid because directory already exists" + rule},
+            {"../x", "Error! Name project is not valid" + rule},
+            {"a:b", "Error! Name project is not valid" + rule}};
         for (const auto &[typed, message] : cases) {
             name->setText(typed);
             ok->click();
-            const auto shown = MessageBox::takeShown();
+            auto shown = MessageBox::takeShown();
             QCOMPARE(shown.size(), 1);
             QCOMPARE(shown.first().text, message);
             QVERIFY(window.isVisible());
+            // Enter in the name box is one attempt too: one message.
+            QTest::keyClick(name, Qt::Key_Return);
+            shown = MessageBox::takeShown();
+            QCOMPARE(shown.size(), 1);
+            QCOMPARE(shown.first().text, message);
         }
         name->setText("New1");
         QTest::keyClick(name, Qt::Key_Return);

@@ -91,6 +91,8 @@ private slots:
         FileDialogs::queueSavePath(home.filePath("out.eds"));
         main.findChild<QPushButton *>("Btn_CANopen_EDS")->click();
         QVERIFY(MessageBox::takeShown().isEmpty());
+        // The dialog suggests the name the file carries.
+        QCOMPARE(FileDialogs::lastSuggestedName(), QStringLiteral("PROFINET_CANopen.eds"));
         const QByteArray eds = TestSupport::readFile(home.filePath("out.eds"));
         QVERIFY(eds.contains("[FileInfo]\r\n"));
 

@@ -97,6 +97,16 @@ private slots:
         Lang::active().setText(73, "Prova");
         LanguageRegistry::Change_Language();
         QCOMPARE(child<QPushButton>(window, "Btn_Ping")->text(), QStringLiteral("Prova"));
+        QCOMPARE(child<QPushButton>(window, "Btn_Ping")->toolTip(), QString());
+        // A caption longer than its fixed-width button is cut at its end, whole in the tooltip.
+        const QString longPing = QStringLiteral("Verbindung zum Gerät prüfen");
+        Lang::active().setText(73, longPing);
+        LanguageRegistry::Change_Language();
+        const QPushButton *ping = child<QPushButton>(window, "Btn_Ping");
+        QVERIFY2(ping->text().endsWith(QChar(0x2026)) && longPing.startsWith(ping->text().chopped(1)) && ping->text().size() > 4,
+                 qPrintable(ping->text()));
+        QVERIFY(ping->fontMetrics().horizontalAdvance(ping->text()) < ping->width());
+        QCOMPARE(ping->toolTip(), longPing);
         Lang::active().setText(73, "Ping");
         LanguageRegistry::Change_Language();
 
@@ -273,6 +283,17 @@ private slots:
         QTRY_COMPARE_WITH_TIMEOUT(StandIn::runFolders(home.path()).size(), 2, 20000);
         QVERIFY(StandIn::waitAllDone(home.path()));
         QCOMPARE(StandIn::runFolders(home.path()).size(), 2);
+
+        // Success is told too.
+        QVERIFY(StandIn::configure(home.path(), 10, 0));
+        window.launcher().setLimitMs(10000);
+        QTRY_VERIFY_WITH_TIMEOUT(!window.launcher().isBusy(), 10000);   // the one left running is reaped
+        update->click();
+        QVERIFY(spy.wait(10000));
+        const auto done = MessageBox::takeShown();
+        QCOMPARE(done.size(), 1);
+        QCOMPARE(done.first().icon, QMessageBox::Information);
+        QCOMPARE(done.first().text, QStringLiteral("The updater ended with exit code 0."));
 
         // Reopening shows the address page again, with the address used last.
         window.hide();
