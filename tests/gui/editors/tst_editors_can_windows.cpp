@@ -19,6 +19,7 @@
 #include "gui/steps/StepWiring.h"
 #include "gui/shell/TFMain.h"
 #include "support/TestSupport.h"
+#include "support/WindowTestSupport.h"
 
 using namespace WindowTestSupport;
 
@@ -343,4 +344,3 @@ private slots:
 
 QTEST_MAIN(TestEditorsCanWindows)
 #include "tst_editors_can_windows.moc"
-#include "support/WindowTestSupport.h"

@@ -17,6 +17,7 @@
 #include "gui/editors/TFDefOffset.h"
 #include "gui/shell/MessageBox.h"
 #include "support/TestSupport.h"
+#include "support/WindowTestSupport.h"
 
 using namespace WindowTestSupport;
 
@@ -310,4 +311,3 @@ private slots:
 
 QTEST_MAIN(TestEditorsDeviceNetWindows)
 #include "tst_editors_devicenet_windows.moc"
-#include "support/WindowTestSupport.h"

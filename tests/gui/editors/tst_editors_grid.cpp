@@ -15,6 +15,7 @@
 #include "gui/shell/MessageBox.h"
 #include "support/TestSupport.h"
 #include "support/TypeKeys.h"
+#include "support/WindowTestSupport.h"
 
 using namespace WindowTestSupport;
 
@@ -577,4 +578,3 @@ private slots:
 
 QTEST_MAIN(TestEditorsGrid)
 #include "tst_editors_grid.moc"
-#include "support/WindowTestSupport.h"

@@ -10,6 +10,7 @@
 #include "gui/editors/TFTransmitNMEA.h"
 #include "gui/shell/MessageBox.h"
 #include "support/TestSupport.h"
+#include "support/WindowTestSupport.h"
 
 // The four frame windows of the J1939 and NMEA 2000 types, driven as a user would.
 using namespace WindowTestSupport;
@@ -196,4 +197,3 @@ private slots:
 
 QTEST_MAIN(TestEditorsJ1939Windows)
 #include "tst_editors_j1939_windows.moc"
-#include "support/WindowTestSupport.h"

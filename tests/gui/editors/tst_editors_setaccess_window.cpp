@@ -11,6 +11,7 @@
 #include "gui/shell/FileDialogs.h"
 #include "gui/shell/MessageBox.h"
 #include "support/TestSupport.h"
+#include "support/WindowTestSupport.h"
 
 using namespace WindowTestSupport;
 
@@ -296,4 +297,3 @@ private slots:
 
 QTEST_MAIN(TestEditorsSetAccessWindow)
 #include "tst_editors_setaccess_window.moc"
-#include "support/WindowTestSupport.h"

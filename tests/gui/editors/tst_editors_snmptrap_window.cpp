@@ -10,6 +10,7 @@
 #include "gui/editors/TFSNMP_Trap_Access.h"
 #include "gui/shell/MessageBox.h"
 #include "support/TestSupport.h"
+#include "support/WindowTestSupport.h"
 
 using namespace WindowTestSupport;
 
@@ -257,4 +258,3 @@ private:
 
 QTEST_MAIN(TestEditorsSnmpTrapWindow)
 #include "tst_editors_snmptrap_window.moc"
-#include "support/WindowTestSupport.h"

@@ -22,6 +22,7 @@
 #include "gui/shell/MessageBox.h"
 #include "support/TestSupport.h"
 #include "support/TypeKeys.h"
+#include "support/WindowTestSupport.h"
 
 using namespace WindowTestSupport;
 
@@ -628,4 +629,3 @@ private slots:
 
 QTEST_MAIN(TestEditorsWindows)
 #include "tst_editors_windows.moc"
-#include "support/WindowTestSupport.h"

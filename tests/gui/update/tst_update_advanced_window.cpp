@@ -13,6 +13,7 @@
 #include "gui/update/TFAdvanceFunctions.h"
 #include "support/AdvancedFunctionsSim.h"
 #include "support/TestSupport.h"
+#include "support/WindowTestSupport.h"
 
 // The Advanced functions window against a simulated converter over real UDP on loopback: the
 // program on .1 of a random 127.x.y.0/24, the device on .2, both on port 5000.
@@ -219,4 +220,3 @@ private slots:
 
 QTEST_MAIN(TestUpdateAdvancedWindow)
 #include "tst_update_advanced_window.moc"
-#include "support/WindowTestSupport.h"
