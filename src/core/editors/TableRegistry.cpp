@@ -3,6 +3,7 @@
 #include "core/editors/CanopenFiles.h"
 #include "core/editors/J1939Files.h"
 #include "core/editors/ModbusMasterFiles.h"
+#include "core/editors/ModbusTcpMasterFiles.h"
 
 int TableSectionRegistration::column(QLatin1StringView attribute) const
 {
@@ -34,6 +35,7 @@ const QList<const TableRegistration *> &all()
         l += CanopenFiles::registrations();
         l += J1939Files::registrations();
         l += ModbusMasterFiles::registrations();
+        l += ModbusTcpMasterFiles::registrations();
         return l;
     }();
     return list;
