@@ -65,11 +65,6 @@ CheckFault check(const Tables &tables, const AreaSizes &areas, bool formatShown)
     return {};
 }
 
-bool formatShown(int converterType, int snmpMapType)
-{
-    return hasFormatSnmp(converterType) && snmpMapType == 0;
-}
-
 QString checkFile(const TableCheckInput &input)
 {
     const ReadResult r = read(input.path);
@@ -80,7 +75,7 @@ QString checkFile(const TableCheckInput &input)
                                       ReadCell::IpAddress, QStringLiteral("IP_Address"), Txt::ReadTab, Rows);
     if (!fault.isEmpty())
         return fault;
-    return check(r.tables, input.modbusAreas, formatShown(input.type, input.snmpMapType)).message;
+    return check(r.tables, input.modbusAreas, ModbusMasterChecks::formatShown(input.type, input.snmpMapType)).message;
 }
 
 } // namespace ModbusTcpMasterChecks

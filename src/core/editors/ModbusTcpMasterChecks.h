@@ -23,7 +23,4 @@ CheckFault check(const ModbusTcpMasterFiles::Tables &tables, const AreaSizes &ar
 // passes (a missing file passes).
 QString checkFile(const TableCheckInput &input);
 
-// The Format SNMP column is shown: the type has it and its map type is 0.
-bool formatShown(int converterType, int snmpMapType);
-
 } // namespace ModbusTcpMasterChecks

@@ -87,7 +87,7 @@ QList<TableFile::Section> sections(int converterType)
 
 bool hasFormatSnmp(int converterType)
 {
-    return VariantCatalogue::record(converterType).snmpAgent;
+    return ModbusMasterFiles::hasFormatSnmp(converterType);
 }
 
 QString swVersion(int converterType)

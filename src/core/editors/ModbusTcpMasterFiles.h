@@ -42,7 +42,8 @@ const TableFileSpec &spec();
 // The sections as the type's file holds them (without "Format_SNMP" unless the type has it).
 QList<TableFile::Section> sections(int converterType);
 
-// The type keeps the Format SNMP column (and "Format_SNMP" in its file): the SNMP agent type.
+// The type keeps the Format SNMP column (and "Format_SNMP" in its file): the SNMP agent
+// type, as on the serial master.
 bool hasFormatSnmp(int converterType);
 // The version comment of the type's file: its firmware version.
 QString swVersion(int converterType);
