@@ -7,6 +7,7 @@
 #include "core/compiler/EthernetCompileRule.h"
 #include "core/compiler/J1939CompileRule.h"
 #include "core/compiler/ModbusMasterCompileRule.h"
+#include "core/compiler/ModbusTcpCompileRule.h"
 #include "core/compiler/ProfibusCompileRule.h"
 #include "core/compiler/ProfibusSnmpCompileRule.h"
 #include "core/compiler/SnmpTrapTable.h"
@@ -35,8 +36,8 @@ const QList<RuleEntry> &rules()
         {CompileRule::Nmea2000, "NMEA 2000", &J1939CompileRule::fill, {BankSection::Nmea2000Tables}},
         {CompileRule::Serial, "Serial", nullptr, {}},
         {CompileRule::MBus, "M-Bus", nullptr, {BankSection::MBusNetworkImage, BankSection::MBusSnmpSection}},
-        {CompileRule::ModbusTcpMaster, "Modbus TCP master", nullptr, {BankSection::ModbusTcpAccessTable}},
-        {CompileRule::ModbusTcpSlave, "Modbus TCP slave", nullptr, {}},
+        {CompileRule::ModbusTcpMaster, "Modbus TCP master", &ModbusTcpCompileRule::fillMaster, {BankSection::ModbusTcpAccessTable}},
+        {CompileRule::ModbusTcpSlave, "Modbus TCP slave", &ModbusTcpCompileRule::fillSlave, {}},
         {CompileRule::EtherNetIP, "EtherNet/IP", nullptr, {}},
         {CompileRule::SnmpSlave, "SNMP slave", nullptr, {}},
         {CompileRule::ProfibusSnmp, "PROFIBUS slave / SNMP", &ProfibusSnmpCompileRule::fill, {}},
