@@ -21,7 +21,8 @@
 
 namespace {
 
-// Ends the event loop once the watched window has painted.
+// Ends the event loop once any widget has painted: the window's first frame (a window whose
+// children cover it whole gets no paint event of its own).
 class FirstPaint : public QObject {
 public:
     bool eventFilter(QObject *watched, QEvent *event) override
@@ -50,7 +51,7 @@ int child(int argc, char **argv, const char *kind, const char *home)
         wireSteps(*main);
         window = std::move(main);
     }
-    window->installEventFilter(&watcher);
+    app.installEventFilter(&watcher);
     window->show();
     return app.exec();
 }

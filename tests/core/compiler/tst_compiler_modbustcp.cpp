@@ -7,42 +7,18 @@
 #include "core/compiler/ModbusTcpCompileRule.h"
 #include "core/compiler/ParamBlock.h"
 #include "core/compiler/SnmpTrapTable.h"
+#include "support/CompileTestSupport.h"
 #include "support/TestSupport.h"
+
+using namespace CompileTestSupport;
 
 // The images of the Modbus TCP master and slave families: file sizes, every block field, the
 // access records, the required values and the SNMP trap section.
 namespace {
 
-QByteArray fileOf(const CompileResult &r, const QString &name)
-{
-    for (const BankImage &f : r.files) {
-        if (f.name == name)
-            return f.bytes;
-    }
-    return QByteArray("missing");
-}
-
-quint32 field(const QByteArray &bytes, int offset, int width)
-{
-    switch (width) {
-    case 1: return ImageBytes::get8(bytes, offset);
-    case 2: return ImageBytes::get16(bytes, offset);
-    default: return ImageBytes::get32(bytes, offset);
-    }
-}
-
 QString fixture(const char *name)
 {
     return TestSupport::dataDir() + QStringLiteral("/compiler/modbustcp_full/") + QLatin1String(name);
-}
-
-QString project(QTemporaryDir &dir, const QList<QPair<QString, QByteArray>> &files)
-{
-    const QString folder = dir.filePath(QStringLiteral("P"));
-    QDir().mkpath(folder + QStringLiteral("/bin"));
-    for (const auto &[name, bytes] : files)
-        TestSupport::writeFile(folder + QLatin1Char('/') + name, bytes);
-    return folder;
 }
 
 QByteArray trapFile()

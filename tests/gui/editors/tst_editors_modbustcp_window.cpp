@@ -9,25 +9,15 @@
 #include "gui/editors/TFModbus_TCP_Master_Set_Access.h"
 #include "gui/shell/MessageBox.h"
 #include "support/TestSupport.h"
+#include "support/WindowTestSupport.h"
+
+using namespace WindowTestSupport;
 
 // The Modbus TCP master access window offscreen: its columns per type and map type, the
 // Position lists from the project's areas, the check, the file it saves and loads.
 namespace {
 
 using namespace ModbusTcpMasterFiles;
-
-QStringList shownTexts()
-{
-    QStringList out;
-    for (const auto &s : MessageBox::takeShown())
-        out << s.text;
-    return out;
-}
-
-QPushButton *button(QWidget *w, const char *name)
-{
-    return w->findChild<QPushButton *>(QString::fromLatin1(name));
-}
 
 GridRows::Row readRow(const QString &ip, const QString &mnemonic = QStringLiteral("m"))
 {
@@ -37,14 +27,6 @@ GridRows::Row readRow(const QString &ip, const QString &mnemonic = QStringLitera
 GridRows::Row writeRow(const QString &ip, const QString &position = QStringLiteral("0"))
 {
     return {ip, "503", "255", "Coil Status", "10", "1", "0", "Y", "0", position, "3", "N", "Y", "Int 2 bytes", "N", "w"};
-}
-
-void setRows(EditorGrid *grid, const GridRows::Rows &rows)
-{
-    GridRows::Rows all = grid->gridModel()->rows();
-    for (int i = 0; i < rows.size(); ++i)
-        all[i] = rows.at(i);
-    grid->gridModel()->setRows(all);
 }
 
 QStringList headers(EditorGrid *grid)
