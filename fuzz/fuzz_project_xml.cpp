@@ -6,6 +6,8 @@
 #include <cstdint>
 #include <cstdlib>
 
+#include <QSet>
+
 #include "core/params/ParGenKeys.h"
 #include "core/shell/ProjectXml.h"
 
@@ -23,13 +25,19 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     const ParGenKeys keys = ParGenKeys::fromXml(bytes);
     if ((keys.status() == ParGenKeys::Status::Ok) != doc.ok())
         std::abort();
-    // Every child of the root is a key; each reads back by the rule or gives the default.
+    // Every child of the root is a key; each reads back by the rule or gives the default. The
+    // keys are read in a streaming pass: each must hold exactly the text the document tree
+    // gives the first element of its name.
+    QSet<QString> seen;
     for (QDomElement e = doc.root.firstChildElement(); !e.isNull(); e = e.nextSiblingElement()) {
         const QString name = e.tagName();
         keys.toInt(name, -7);
         keys.toInt64(name, -7);
         if (keys.text(name, QStringLiteral("\x01")) == QStringLiteral("\x01"))
             std::abort();  // a key of the document that the reader lost
+        if (!seen.contains(name) && keys.text(name) != e.text())
+            std::abort();  // a key read otherwise than the document tree reads it
+        seen.insert(name);
     }
     return 0;
 }

@@ -1,5 +1,9 @@
 #include "core/params/ParGenKeys.h"
 
+#include <QXmlStreamReader>
+
+#include <optional>
+
 #include "core/shell/IntegerRule.h"
 #include "core/shell/ProjectXml.h"
 
@@ -26,20 +30,86 @@ static void collect(const QDomElement &root, QHash<QString, QString> &keys)
     }
 }
 
+namespace {
+
+// The keys in one streaming pass, without building the document tree (a ParGen.xml of many
+// megabytes is read several times by a check): the text of each element directly under the
+// root as the tree gives it (the text of all its descendants, runs of white space alone
+// outside CDATA left out), the first element of each name winning. Whatever the pass does
+// not read exactly as the tree does (a syntax fault, too deep a nesting, a DTD, an entity or
+// character reference) gives nothing, and the caller reads the document tree instead, which
+// also words the fault.
+std::optional<QHash<QString, QString>> streamKeys(const QByteArray &bytes)
+{
+    if (bytes.size() > InputFile::MaxXmlBytes || bytes.contains("&#"))
+        return std::nullopt;
+    QXmlStreamReader xml(bytes);
+    xml.setNamespaceProcessing(false);
+    QHash<QString, QString> keys;
+    QString name;
+    QString text;
+    int depth = 0;
+    bool root = false;
+    while (!xml.atEnd()) {
+        switch (xml.readNext()) {
+        case QXmlStreamReader::StartElement:
+            if (++depth > InputFile::MaxXmlDepth)
+                return std::nullopt;
+            if (depth == 1) {
+                if (root)
+                    return std::nullopt;
+                root = true;
+            } else if (depth == 2) {
+                name = xml.qualifiedName().toString();
+                text.clear();
+            }
+            break;
+        case QXmlStreamReader::EndElement:
+            if (depth == 2 && !keys.contains(name))
+                keys.insert(name, text);
+            --depth;
+            break;
+        case QXmlStreamReader::Characters:
+            if (depth >= 2 && !xml.isWhitespace())
+                text += xml.text();
+            break;
+        case QXmlStreamReader::DTD:
+        case QXmlStreamReader::EntityReference:
+            return std::nullopt;
+        default:
+            break;
+        }
+    }
+    if (xml.hasError() || !root)
+        return std::nullopt;
+    return keys;
+}
+
+} // namespace
+
 ParGenKeys ParGenKeys::read(const QString &path)
 {
-    const ProjectXml::ReadResult r = ProjectXml::read(path);
+    const InputFile::Result file = ProjectXml::readBytes(path);
     ParGenKeys k;
-    k.m_status = statusOf(r);
-    k.m_error = r.error;
-    collect(r.root, k.m_keys);
-    return k;
+    if (file.status == InputFile::Result::Missing)
+        return k;
+    if (!file.ok()) {
+        k.m_status = Status::Unreadable;
+        k.m_error = file.error;
+        return k;
+    }
+    return fromXml(file.bytes);
 }
 
 ParGenKeys ParGenKeys::fromXml(const QByteArray &bytes)
 {
-    const ProjectXml::ReadResult r = ProjectXml::parse(bytes);
     ParGenKeys k;
+    if (std::optional<QHash<QString, QString>> keys = streamKeys(bytes)) {
+        k.m_status = Status::Ok;
+        k.m_keys = std::move(*keys);
+        return k;
+    }
+    const ProjectXml::ReadResult r = ProjectXml::parse(bytes);
     k.m_status = statusOf(r);
     k.m_error = r.error;
     collect(r.root, k.m_keys);

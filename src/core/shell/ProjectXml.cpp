@@ -87,12 +87,17 @@ ReadResult parse(const QByteArray &bytes)
     return result;
 }
 
-ReadResult read(const QString &path)
+InputFile::Result readBytes(const QString &path)
 {
     const QString actual = existingPath(path);
     if (actual.isEmpty())
         return {};
-    const InputFile::Result file = InputFile::read(actual, InputFile::MaxXmlBytes);
+    return InputFile::read(actual, InputFile::MaxXmlBytes);
+}
+
+ReadResult read(const QString &path)
+{
+    const InputFile::Result file = readBytes(path);
     if (file.status == InputFile::Result::Missing)
         return {};
     if (!file.ok()) {

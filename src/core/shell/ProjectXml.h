@@ -4,6 +4,8 @@
 #include <QString>
 #include <QXmlStreamWriter>
 
+#include "core/shell/InputFile.h"
+
 // Reading and writing of the project's XML files (and of the settings file).
 //
 // Reading: the first element of the document is the root; elements and attributes are
@@ -29,6 +31,9 @@ struct ReadResult {
 // the cap is refused before any tree is built.
 ReadResult read(const QString &path);
 ReadResult parse(const QByteArray &bytes);
+// The bytes of the file `read` would parse (same look-up, same bounded reader): Missing when
+// there is none, Refused with the reason when it cannot be read whole.
+InputFile::Result readBytes(const QString &path);
 
 // Why a document nests too deep, or empty when it does not (syntax faults are not judged).
 QString nestingError(const QByteArray &bytes);

@@ -1,6 +1,7 @@
 #include <QDir>
 #include <QDomDocument>
 #include <QFile>
+#include <QSet>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -9,6 +10,7 @@
 #include "core/params/ParGenKeys.h"
 #include "core/params/ParGenReaders.h"
 #include "core/params/ParGenSchema.h"
+#include "core/shell/ProjectXml.h"
 #include "core/shell/VariantCatalogue.h"
 #include "support/TestSupport.h"
 
@@ -344,6 +346,42 @@ private slots:
         ParGenForm form(type);
         form.load(ParGenKeys::fromXml(file));
         QCOMPARE(valueOf(form.toXml(), key), written);
+    }
+
+    // The keys are read in one streaming pass; each must be what the document tree gives the
+    // first element of its name, and a document the tree refuses is refused with its words.
+    void keysReadAsTheDocumentTreeReadsThem_data()
+    {
+        QTest::addColumn<QByteArray>("xml");
+        QTest::newRow("plain") << QByteArray("<Par_Gen><A>1</A><B> x </B><A>2</A></Par_Gen>");
+        QTest::newRow("white space alone") << QByteArray("<Par_Gen><A>  </A><B>\n</B><C></C><D/></Par_Gen>");
+        QTest::newRow("CDATA") << QByteArray("<Par_Gen><A><![CDATA[  ]]></A><B>a<![CDATA[ ]]>b</B></Par_Gen>");
+        QTest::newRow("nested text") << QByteArray("<Par_Gen><A>a<E>b</E> c</A><B> <E>b</E> </B></Par_Gen>");
+        QTest::newRow("comments, instructions") << QByteArray("<!--top--><Par_Gen><A>a<!--c-->b</A><B>x<?pi y?>z</B></Par_Gen><!--SW_VERSION = 1.512-->");
+        QTest::newRow("entities") << QByteArray("<Par_Gen><A>&amp;&lt;</A><B> &gt; </B></Par_Gen>");
+        QTest::newRow("character references") << QByteArray("<Par_Gen><A>&#32;</A><B>&#x20;y</B></Par_Gen>");
+        QTest::newRow("prefix") << QByteArray("<Par_Gen><p:A>1</p:A></Par_Gen>");
+        QTest::newRow("text beside the keys") << QByteArray("<Par_Gen a=\"1\">t<A>1</A>tail</Par_Gen>");
+        QTest::newRow("DTD") << QByteArray("<!DOCTYPE Par_Gen [<!ENTITY e \"v\">]><Par_Gen><A>&e;</A></Par_Gen>");
+        QTest::newRow("not closed") << QByteArray("<Par_Gen><A>1</A>");
+        QTest::newRow("two roots") << QByteArray("<Par_Gen/><Par_Gen/>");
+        QTest::newRow("no root") << QByteArray("<!--only a comment-->");
+        QTest::newRow("empty") << QByteArray();
+    }
+
+    void keysReadAsTheDocumentTreeReadsThem()
+    {
+        QFETCH(QByteArray, xml);
+        const ProjectXml::ReadResult tree = ProjectXml::parse(xml);
+        const ParGenKeys keys = ParGenKeys::fromXml(xml);
+        QCOMPARE(keys.ok(), tree.ok());
+        QCOMPARE(keys.error(), tree.error);
+        QSet<QString> seen;
+        for (QDomElement e = tree.root.firstChildElement(); !e.isNull(); e = e.nextSiblingElement()) {
+            if (!seen.contains(e.tagName()))
+                QCOMPARE(keys.text(e.tagName(), QStringLiteral("<missing>")), e.text());
+            seen.insert(e.tagName());
+        }
     }
 
     void parityListsDiffer()
