@@ -3,13 +3,12 @@
 // the full tables and saved with OK, offscreen. Run by hand from a Release build.
 #include <QApplication>
 #include <QDir>
-#include <QElapsedTimer>
 #include <QFile>
 #include <QTemporaryDir>
 #include <QTextStream>
 #include <algorithm>
-#include <ctime>
 
+#include "BenchTiming.h"
 #include "core/compiler/Compiler.h"
 #include "core/editors/ModbusTcpMasterChecks.h"
 #include "core/editors/ModbusTcpMasterFiles.h"
@@ -34,41 +33,6 @@ Tables fullTables()
                         QString::number(i % 1000), "0", "N", "N", "Byte", "N", QStringLiteral("write%1").arg(i)});
     }
     return t;
-}
-
-template <typename F>
-double medianMs(int runs, F f)
-{
-    QList<double> times;
-    for (int i = 0; i < runs; ++i) {
-        QElapsedTimer t;
-        t.start();
-        f();
-        times.append(t.nsecsElapsed() / 1e6);
-    }
-    std::sort(times.begin(), times.end());
-    return times.at(runs / 2);
-}
-
-// The processor time of the process, which a busy disk under the file's commit does not add to.
-double processMs()
-{
-    timespec t{};
-    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
-    return t.tv_sec * 1e3 + t.tv_nsec / 1e6;
-}
-
-template <typename F>
-double medianProcessMs(int runs, F f)
-{
-    QList<double> times;
-    for (int i = 0; i < runs; ++i) {
-        const double start = processMs();
-        f();
-        times.append(processMs() - start);
-    }
-    std::sort(times.begin(), times.end());
-    return times.at(runs / 2);
 }
 
 // Areas of 1024 bytes, as the tables use them.
@@ -100,18 +64,19 @@ int main(int argc, char **argv)
         if (!ModbusTcpMasterFiles::write(path, tables, Type))
             qFatal("save failed");
     };
-    const double checkSave = medianMs(50, checkAndSave);
-    const double checkSaveProcess = medianProcessMs(50, checkAndSave);
+    const Bench::Timing checkAndSaveTiming = Bench::time(50, checkAndSave);
+    const double checkSave = checkAndSaveTiming.wallMedian;
+    const double checkSaveProcess = checkAndSaveTiming.cpuMedian;
     out << "check + save of 2 x 480 rows: " << checkSave << " ms, processor time " << checkSaveProcess
         << " ms (medians of 50)\n";
-    const double checkOnly = medianMs(50, [&] { ModbusTcpMasterChecks::check(tables, {1024, 1024}, false); });
-    const double xmlOnly = medianMs(50, [&] { ModbusTcpMasterFiles::toXml(tables, Type); });
+    const double checkOnly = Bench::time(50, [&] { ModbusTcpMasterChecks::check(tables, {1024, 1024}, false); }).wallMedian;
+    const double xmlOnly = Bench::time(50, [&] { ModbusTcpMasterFiles::toXml(tables, Type); }).wallMedian;
     out << "  of which the check " << checkOnly << " ms, the document " << xmlOnly << " ms, the rest writing the file\n";
-    const double compile = medianMs(50, [&] {
+    const double compile = Bench::time(50, [&] {
         const CompileResult r = Compiler::compile(Type, folder);
         if (!r.ok || r.files.value(1).bytes.size() != 960 * 32)
             qFatal("compile failed: %s", qPrintable(r.message));
-    });
+    }).wallMedian;
     out << "compile of a type-11 project with 960 requests: " << compile << " ms (median of 50)\n";
 
     MessageBox::setScripted(true);
@@ -124,16 +89,16 @@ int main(int argc, char **argv)
     if (!ModbusTcpMasterFiles::write(ws.projectFolder() + QLatin1Char('/') + fileName(), tables, Type))
         qFatal("save failed");
     TFModbus_TCP_Master_Set_Access window(ws, Type);
-    const double open = medianMs(10, [&] {
+    const double open = Bench::time(10, [&] {
         window.show();
         QCoreApplication::processEvents();
         window.hide();
-    });
-    const double openSave = medianMs(10, [&] {
+    }).wallMedian;
+    const double openSave = Bench::time(10, [&] {
         window.show();
         QCoreApplication::processEvents();
         window.Btn_OKClick();
-    });
+    }).wallMedian;
     out << "window open (2 x 480 rows): " << open << " ms; open and save with OK: " << openSave
         << " ms (medians of 10)\n";
     const QList<MessageBox::Shown> shown = MessageBox::takeShown();
