@@ -1,5 +1,7 @@
 #include "core/project/ProjectChecks.h"
 
+#include <optional>
+
 #include <QDir>
 #include <QFileInfo>
 
@@ -97,11 +99,46 @@ QList<ProjectCheckStep> steps(int type)
     return list;
 }
 
+namespace {
+
+// The check of one table file, given the general parameters it reads.
+ProjectCheckResult tableFileResult(int type, const QString &projectFolder, const QString &fileName,
+                                   const ParGenKeys &keys)
+{
+    ProjectCheckResult result;
+    result.file = fileName;
+    if (const PendingCheck *p = pendingCheck(fileName)) {
+        result.file = QString::fromLatin1(p->file);
+        result.message = p->check(type, projectFolder + QLatin1Char('/') + result.file);
+        result.ok = result.message.isEmpty();
+        return result;
+    }
+    const TableRegistration *r = TableRegistry::find(fileName);
+    if (!r || !r->check)
+        return result;
+    result.file = r->name();
+    TableCheckInput input;
+    input.type = type;
+    input.path = projectFolder + QLatin1Char('/') + r->name();
+    input.sizes = ProjectAreaSizes::fromKeys(keys, r->areaSizeDefault);
+    input.modbusAreas = ProjectAreaSizes::modbusMaster(type, keys);
+    input.snmpMapType = SnmpMapType::of(type, keys);
+    result.message = r->check(input);
+    result.ok = result.message.isEmpty();
+    return result;
+}
+
+} // namespace
+
 ProjectCheckResult run(int type, const QString &projectFolder)
 {
+    // The general parameters every table check reads are read once for the whole run.
+    std::optional<ParGenKeys> keys;
     for (const ProjectCheckStep &s : steps(type)) {
+        if (s.file != kParGen && !keys)
+            keys = ParGenKeys::read(ParGenFile::path(projectFolder));
         ProjectCheckResult r = s.file == kParGen ? checkParGen(type, projectFolder)
-                                                 : checkTableFile(type, projectFolder, s.file);
+                                                 : tableFileResult(type, projectFolder, s.file, *keys);
         if (!r.ok) {
             if (r.file.isEmpty())
                 r.file = s.file;
@@ -133,28 +170,7 @@ ProjectCheckResult checkParGen(int type, const QString &projectFolder)
 
 ProjectCheckResult checkTableFile(int type, const QString &projectFolder, const QString &fileName)
 {
-    ProjectCheckResult result;
-    result.file = fileName;
-    if (const PendingCheck *p = pendingCheck(fileName)) {
-        result.file = QString::fromLatin1(p->file);
-        result.message = p->check(type, projectFolder + QLatin1Char('/') + result.file);
-        result.ok = result.message.isEmpty();
-        return result;
-    }
-    const TableRegistration *r = TableRegistry::find(fileName);
-    if (!r || !r->check)
-        return result;
-    result.file = r->name();
-    TableCheckInput input;
-    input.type = type;
-    input.path = projectFolder + QLatin1Char('/') + r->name();
-    const ParGenKeys keys = ParGenKeys::read(ParGenFile::path(projectFolder));
-    input.sizes = ProjectAreaSizes::fromKeys(keys, r->areaSizeDefault);
-    input.modbusAreas = ProjectAreaSizes::modbusMaster(type, keys);
-    input.snmpMapType = SnmpMapType::of(type, keys);
-    result.message = r->check(input);
-    result.ok = result.message.isEmpty();
-    return result;
+    return tableFileResult(type, projectFolder, fileName, ParGenKeys::read(ParGenFile::path(projectFolder)));
 }
 
 } // namespace ProjectChecks
