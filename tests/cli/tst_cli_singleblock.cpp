@@ -56,6 +56,31 @@ private slots:
         QVERIFY2(r.err.contains("DMX_Default_Values.xml"), r.err.constData());
         QVERIFY(!QFileInfo::exists(home.filePath("PROJECTS/P/bin/bank.bin")));
     }
+
+    // The check covers DMX_Default_Values.xml on the DMX types: exit 1 with the message.
+    void checkNamesTheFirstFaultyChannel_data()
+    {
+        QTest::addColumn<int>("type");
+        QTest::newRow("22") << 22;
+        QTest::newRow("29") << 29;
+    }
+    void checkNamesTheFirstFaultyChannel()
+    {
+        QFETCH(int, type);
+        QTemporaryDir home;
+        const QString t = QString::number(type);
+        QCOMPARE(runCli({"--home", home.path(), "--type", t, "new", "P"}).exitCode, 0);
+        QCOMPARE(runCli({"--home", home.path(), "--type", t, "pargen", "init", "P"}).exitCode, 0);
+        const QString file = home.filePath("PROJECTS/P/DMX_Default_Values.xml");
+        TestSupport::writeFile(file, "<DMX_Default_Values><Row Default_Value=\"0x10\"/><Row Default_Value=\"\"/>"
+                                     "<Row Default_Value=\"256\"/></DMX_Default_Values>");
+        auto r = runCli({"--home", home.path(), "--type", t, "check", "P"});
+        QCOMPARE(r.exitCode, 1);
+        QVERIFY2(r.err.contains("Error row 2!! Default Value must be between 0 and 255"), r.err.constData());
+        TestSupport::writeFile(file, "<DMX_Default_Values><Row Default_Value=\"0x10\"/></DMX_Default_Values>");
+        r = runCli({"--home", home.path(), "--type", t, "check", "P"});
+        QVERIFY2(r.exitCode == 0, r.err.constData());
+    }
 };
 
 QTEST_MAIN(TestCliSingleBlock)

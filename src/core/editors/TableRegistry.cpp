@@ -1,6 +1,7 @@
 #include "core/editors/TableRegistry.h"
 
 #include "core/editors/CanopenFiles.h"
+#include "core/editors/DmxDefaultFile.h"
 #include "core/editors/J1939Files.h"
 #include "core/editors/ModbusMasterFiles.h"
 
@@ -17,7 +18,7 @@ TableFileSpec TableRegistration::spec() const
 {
     TableFileSpec spec{name(), QString::fromLatin1(root), {}};
     for (const TableSectionRegistration &s : sections) {
-        TableFile::Section section{QString::fromLatin1(s.element), {}};
+        TableFile::Section section{QString::fromLatin1(s.element), {}, QString::fromLatin1(s.rowElement)};
         for (const TableColumn &c : s.columns)
             section.attributes.append({QString::fromLatin1(c.attribute), c.missing, QString::fromLatin1(c.def)});
         spec.sections.append(section);
@@ -34,6 +35,7 @@ const QList<const TableRegistration *> &all()
         l += CanopenFiles::registrations();
         l += J1939Files::registrations();
         l += ModbusMasterFiles::registrations();
+        l += DmxDefaultFile::registrations();
         return l;
     }();
     return list;
