@@ -173,6 +173,22 @@ private slots:
         QVERIFY2(saved.contains("<Row Default_Value=\"0\" Mnemonic=\"front wash\"/>"), saved.constData());
     }
 
+    // A value of the file that does not convert is shown as the file holds it and fails the check.
+    void valueThatDoesNotConvertIsShownAsTyped()
+    {
+        setChannels("3");
+        TestSupport::writeFile(file(DmxDefaultFile::fileName()),
+                               "<DMX_Default_Values><Row Default_Value=\"7\"/><Row Default_Value=\"seven\" "
+                               "Mnemonic=\"m\"/></DMX_Default_Values>");
+        TFDMXDefVal w(*m_ws, 29);
+        w.show();
+        GridModel *m = w.grid(0)->gridModel();
+        QCOMPARE(m->rows(), (GridRows::Rows{{"7", ""}, {"seven", "m"}, {"0", ""}}));
+        button(&w, "Btn_OK")->click();
+        QCOMPARE(shownTexts(), QStringList{"Error row 2!! Default Value must be between 0 and 255"});
+        QVERIFY(w.isVisible());
+    }
+
     void undoRedoAndCancel()
     {
         setChannels("3");
