@@ -11,6 +11,7 @@
 #include "core/compiler/J1939CompileRule.h"
 #include "core/compiler/ModbusMasterCompileRule.h"
 #include "core/compiler/ModbusSlaveCompileRule.h"
+#include "core/compiler/ModbusTcpCompileRule.h"
 #include "core/compiler/ProfibusCompileRule.h"
 #include "core/compiler/ProfibusSnmpCompileRule.h"
 #include "core/compiler/SerialCompileRule.h"
@@ -41,8 +42,8 @@ const QList<RuleEntry> &rules()
         {CompileRule::Nmea2000, "NMEA 2000", &J1939CompileRule::fill, {BankSection::Nmea2000Tables}},
         {CompileRule::Serial, "Serial", &SerialCompileRule::fill, {}},
         {CompileRule::MBus, "M-Bus", nullptr, {BankSection::MBusNetworkImage, BankSection::MBusSnmpSection}},
-        {CompileRule::ModbusTcpMaster, "Modbus TCP master", nullptr, {BankSection::ModbusTcpAccessTable}},
-        {CompileRule::ModbusTcpSlave, "Modbus TCP slave", nullptr, {}},
+        {CompileRule::ModbusTcpMaster, "Modbus TCP master", &ModbusTcpCompileRule::fillMaster, {BankSection::ModbusTcpAccessTable}},
+        {CompileRule::ModbusTcpSlave, "Modbus TCP slave", &ModbusTcpCompileRule::fillSlave, {}},
         {CompileRule::EtherNetIP, "EtherNet/IP", &EtherNetIPCompileRule::fill, {}},
         {CompileRule::SnmpSlave, "SNMP slave", &SnmpSlaveCompileRule::fill, {}},
         {CompileRule::ProfibusSnmp, "PROFIBUS slave / SNMP", &ProfibusSnmpCompileRule::fill, {}},

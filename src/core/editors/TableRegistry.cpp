@@ -1,9 +1,11 @@
 #include "core/editors/TableRegistry.h"
 
 #include "core/editors/CanopenFiles.h"
+#include "core/editors/DeviceNetFiles.h"
 #include "core/editors/DmxDefaultFile.h"
 #include "core/editors/J1939Files.h"
 #include "core/editors/ModbusMasterFiles.h"
+#include "core/editors/ModbusTcpMasterFiles.h"
 
 int TableSectionRegistration::column(QLatin1StringView attribute) const
 {
@@ -33,9 +35,11 @@ const QList<const TableRegistration *> &all()
     static const QList<const TableRegistration *> list = [] {
         QList<const TableRegistration *> l;
         l += CanopenFiles::registrations();
+        l += DeviceNetFiles::registrations();
         l += J1939Files::registrations();
         l += ModbusMasterFiles::registrations();
         l += DmxDefaultFile::registrations();
+        l += ModbusTcpMasterFiles::registrations();
         return l;
     }();
     return list;

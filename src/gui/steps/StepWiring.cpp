@@ -7,11 +7,14 @@
 #include "core/descriptors/GsdWriter.h"
 #include "core/descriptors/GsdmlWriter.h"
 #include "core/descriptors/MibWriter.h"
+#include "core/editors/ModbusTcpMasterFiles.h"
 #include "core/shell/LanguageIndex.h"
 #include "core/shell/LanguageTable.h"
 #include "gui/descriptors/ProfibusGsdStep.h"
 #include "gui/descriptors/TFProfinetFileName.h"
 #include "gui/shell/FileDialogs.h"
+#include "gui/editors/TFDNet.h"
+#include "gui/editors/TFDefOffset.h"
 #include "gui/editors/TFCAN_Rec_Frames.h"
 #include "gui/editors/TFCAN_Send_Frame.h"
 #include "gui/editors/TFDMXDefVal.h"
@@ -20,6 +23,7 @@
 #include "gui/editors/TFReceiveNMEA.h"
 #include "gui/editors/TFReStart_Devices.h"
 #include "gui/editors/TFSNMP_Trap_Access.h"
+#include "gui/editors/TFModbus_TCP_Master_Set_Access.h"
 #include "gui/editors/TFSetAccess.h"
 #include "gui/editors/TFSet_PDO_Access.h"
 #include "gui/editors/TFSet_SDO_Client_Access.h"
@@ -132,6 +136,8 @@ void wireSteps(TFMain &main)
     wireWindow<TFSet_SDO_Server_Access>(main, Step::SdoServer);
     wireWindow<TFReStart_Devices>(main, Step::ReStart);
     wireWindow<TFNodeGuard>(main, Step::NodeGuard);
+    wireWindow<TFDNet>(main, Step::DNetNet);
+    wireWindow<TFDefOffset>(main, Step::DNetOffset);
     wireWindow<TFReceiveJ1939>(main, Step::J1939Rec);
     wireWindow<TFTransmitJ1939>(main, Step::J1939Send);
     wireWindow<TFReceiveNMEA>(main, Step::NmeaRec);
@@ -141,6 +147,8 @@ void wireSteps(TFMain &main)
     // "Set Access" of the types whose requests are ModbusM_SetAccess.xml (the TCP masters have their own).
     if (VariantCatalogue::tableFiles(main.converterType()).contains(ModbusMasterFiles::fileName()))
         wireWindow<TFSetAccess>(main, Step::SetAccess);
+    if (VariantCatalogue::tableFiles(main.converterType()).contains(ModbusTcpMasterFiles::fileName()))
+        wireWindow<TFModbus_TCP_Master_Set_Access>(main, Step::SetAccess);
     if (AdvancedFunctions::offered(main.converterType())) {
         main.setAdvancedFunctionsAction([&main, window = static_cast<TFAdvanceFunctions *>(nullptr)]() mutable {
             lazily(main, window).exec();
