@@ -17,6 +17,7 @@
 #include "gui/editors/TFDefOffset.h"
 #include "gui/editors/TFCAN_Rec_Frames.h"
 #include "gui/editors/TFCAN_Send_Frame.h"
+#include "gui/editors/TFDMXDefVal.h"
 #include "gui/editors/TFNodeGuard.h"
 #include "gui/editors/TFReceiveJ1939.h"
 #include "gui/editors/TFReceiveNMEA.h"
@@ -142,6 +143,7 @@ void wireSteps(TFMain &main)
     wireWindow<TFReceiveNMEA>(main, Step::NmeaRec);
     wireWindow<TFTransmitNMEA>(main, Step::NmeaSend);
     wireWindow<TFSNMP_Trap_Access>(main, Step::SnmpTrap);
+    wireWindow<TFDMXDefVal>(main, Step::DmxDefault);
     // "Set Access" of the types whose requests are ModbusM_SetAccess.xml (the TCP masters have their own).
     if (VariantCatalogue::tableFiles(main.converterType()).contains(ModbusMasterFiles::fileName()))
         wireWindow<TFSetAccess>(main, Step::SetAccess);

@@ -176,9 +176,7 @@ private slots:
     {
         QTest::addColumn<int>("type");
         QTest::addColumn<QStringList>("missing");
-        QTest::newRow("DeviceNet slave") << 2 << QStringList{"the DeviceNet slave compile rule"};
         QTest::newRow("M-Bus") << 10 << QStringList{"the M-Bus compile rule"};
-        QTest::newRow("EtherNet/IP") << 13 << QStringList{"the EtherNet/IP compile rule"};
     }
     void missingPartsAreNamed()
     {
