@@ -4,14 +4,13 @@
 // channels offscreen.
 #include <QApplication>
 #include <QDir>
-#include <QElapsedTimer>
 #include <QFile>
 #include <QTemporaryDir>
 #include <QTextStream>
 
 #include <algorithm>
-#include <ctime>
 
+#include "BenchTiming.h"
 #include "core/compiler/Compiler.h"
 #include "core/editors/DmxDefaultFile.h"
 #include "core/shell/AtomicFile.h"
@@ -75,38 +74,6 @@ TableFile::Rows dmxRows()
     return rows;
 }
 
-// The machine is shared, so the processor time of this thread is reported beside the
-// wall-clock time: it leaves out the time other processes held the processor.
-double threadCpuMs()
-{
-    timespec ts;
-    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &ts);
-    return ts.tv_sec * 1e3 + ts.tv_nsec / 1e6;
-}
-
-double median(QList<double> v)
-{
-    std::sort(v.begin(), v.end());
-    return v.at(v.size() / 2);
-}
-
-template <typename F>
-void measure(QTextStream &out, const QString &what, int runs, F &&work)
-{
-    QList<double> wall, cpu;
-    QElapsedTimer t;
-    for (int i = 0; i < runs; ++i) {
-        const double c = threadCpuMs();
-        t.start();
-        work();
-        wall.append(t.nsecsElapsed() / 1e6);
-        cpu.append(threadCpuMs() - c);
-    }
-    out << what << ": median " << median(wall) << " ms (processor time " << median(cpu) << " ms), min "
-        << *std::min_element(wall.begin(), wall.end()) << " ms\n";
-    out.flush();
-}
-
 } // namespace
 
 int main(int argc, char *argv[])
@@ -129,16 +96,16 @@ int main(int argc, char *argv[])
         const CompileResult first = Compiler::compile(type, folder);
         if (!first.ok)
             qFatal("compile of type %d failed: %s", type, qPrintable(first.message));
-        measure(out, QStringLiteral("type %1 compile (core only)").arg(type), runs, [&] { Compiler::compile(type, folder); });
+        Bench::measure(qPrintable(QStringLiteral("type %1 compile (core only)").arg(type)), runs, [&] { Compiler::compile(type, folder); });
     }
 
-    measure(out, QStringLiteral("DMX default values, 512 channels: load"), runs,
+    Bench::measure("DMX default values, 512 channels: load", runs,
             [&] { DmxDefaultFile::load(dmxPath, 512); });
     const TableFile::Rows rows = DmxDefaultFile::load(dmxPath, 512).rows;
-    measure(out, QStringLiteral("DMX default values, 512 channels: check"), runs, [&] { DmxDefaultFile::check(rows); });
-    measure(out, QStringLiteral("DMX default values, 512 channels: save"), runs,
+    Bench::measure("DMX default values, 512 channels: check", runs, [&] { DmxDefaultFile::check(rows); });
+    Bench::measure("DMX default values, 512 channels: save", runs,
             [&] { DmxDefaultFile::save(dmxPath, 22, rows); });
-    measure(out, QStringLiteral("DMX default values, 512 channels: load + check + save"), runs, [&] {
+    Bench::measure("DMX default values, 512 channels: load + check + save", runs, [&] {
         const DmxDefaultFile::Loaded l = DmxDefaultFile::load(dmxPath, 512);
         if (!DmxDefaultFile::check(l.rows).ok() || !DmxDefaultFile::save(dmxPath, 22, l.rows))
             qFatal("check or save failed");
@@ -153,7 +120,7 @@ int main(int argc, char *argv[])
     AtomicFile::write(ws.projectFolder() + "/ParGen.xml", parGen());
     DmxDefaultFile::save(ws.projectFolder() + "/" + DmxDefaultFile::fileName(), 22, dmxRows());
     TFDMXDefVal window(ws, 22);
-    measure(out, QStringLiteral("DMX Default Value window open, 512 channels (offscreen)"), 20, [&] {
+    Bench::measure("DMX Default Value window open, 512 channels (offscreen)", 20, [&] {
         window.show();
         QCoreApplication::processEvents();
         window.hide();

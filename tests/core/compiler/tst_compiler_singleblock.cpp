@@ -6,7 +6,10 @@
 #include "core/compiler/BankWriter.h"
 #include "core/compiler/Compiler.h"
 #include "core/compiler/ImageBytes.h"
+#include "support/CompileTestSupport.h"
 #include "support/TestSupport.h"
+
+using namespace CompileTestSupport;
 
 // The images of the types without an access table of their own: the Modbus slave family
 // (5, 26, 16, 37), the DeviceNet slave (2), Serial (9), EtherNet/IP (13, 35), PROFINET slave /
@@ -118,15 +121,6 @@ QString newProject(const QTemporaryDir &dir, const std::optional<Keys> &keys,
     for (const auto &[name, bytes] : files)
         TestSupport::writeFile(folder + "/" + name, bytes);
     return folder;
-}
-
-QByteArray fileOf(const CompileResult &r, const QString &name)
-{
-    for (const BankImage &f : r.files) {
-        if (f.name == name)
-            return f.bytes;
-    }
-    return {};
 }
 
 quint32 sumOf(const QByteArray &bytes, int at)
