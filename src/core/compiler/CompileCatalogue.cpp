@@ -6,6 +6,7 @@
 #include "core/compiler/DeviceNetCompileRule.h"
 #include "core/compiler/EthernetCompileRule.h"
 #include "core/compiler/J1939CompileRule.h"
+#include "core/compiler/MBusCompileRule.h"
 #include "core/compiler/ModbusMasterCompileRule.h"
 #include "core/compiler/ProfibusCompileRule.h"
 #include "core/compiler/ProfibusSnmpCompileRule.h"
@@ -34,7 +35,8 @@ const QList<RuleEntry> &rules()
         {CompileRule::J1939, "J1939", &J1939CompileRule::fill, {BankSection::J1939Tables}},
         {CompileRule::Nmea2000, "NMEA 2000", &J1939CompileRule::fill, {BankSection::Nmea2000Tables}},
         {CompileRule::Serial, "Serial", nullptr, {}},
-        {CompileRule::MBus, "M-Bus", nullptr, {BankSection::MBusNetworkImage, BankSection::MBusSnmpSection}},
+        {CompileRule::MBus, "M-Bus", &MBusCompileRule::fill,
+         {BankSection::MBusNetworkImageAt2049, BankSection::MBusNetworkImageAt1, BankSection::MBusSnmpSection}},
         {CompileRule::ModbusTcpMaster, "Modbus TCP master", nullptr, {BankSection::ModbusTcpAccessTable}},
         {CompileRule::ModbusTcpSlave, "Modbus TCP slave", nullptr, {}},
         {CompileRule::EtherNetIP, "EtherNet/IP", nullptr, {}},
@@ -66,7 +68,8 @@ const QList<SectionEntry> &sections()
         {BankSection::MBusFirstBlock, "first M-Bus parameter block", BlockId::MBusFirst, nullptr},
         {BankSection::MBusSecondBlock, "second M-Bus parameter block", BlockId::MBusSecond, nullptr},
         {BankSection::MBusMarker, "M-Bus image marker", std::nullopt, &buildMBusMarker},
-        {BankSection::MBusNetworkImage, "M-Bus network image", std::nullopt, nullptr},
+        {BankSection::MBusNetworkImageAt2049, "M-Bus network image", std::nullopt, nullptr},
+        {BankSection::MBusNetworkImageAt1, "M-Bus network image copy", std::nullopt, nullptr},
         {BankSection::MBusSnmpSection, "M-Bus SNMP section", std::nullopt, nullptr},
     };
     return list;

@@ -5,6 +5,7 @@
 
 #include "core/editors/CanFrameChecks.h"
 #include "core/editors/TableRegistry.h"
+#include "core/mbus/MBusNetworkChecks.h"
 #include "core/params/ParGenChecks.h"
 #include "core/params/ParGenFile.h"
 #include "core/params/ParGenForm.h"
@@ -34,12 +35,18 @@ AreaSizes canArea(const QString &path)
 }
 QString recInfo(int type, const QString &path) { return CanFrameChecks::checkRecInfoFile(type, path, canArea(path)); }
 QString sendInfo(int type, const QString &path) { return CanFrameChecks::checkSendInfoFile(type, path, canArea(path)); }
+// The M-Bus network is a tree of nodes and variables, not a table: it has no registration.
+QString mbusNetwork(int type, const QString &path)
+{
+    return MBusNetworkChecks::checkFile(path, VariantCatalogue::record(type).snmpAgent);
+}
 
 const PendingCheck kPending[] = {
     {Step::CanRecFrame, "CAN_Rec_Frames.xml", &recFrames},
     {Step::CanRecInfo, "CAN_Rec_Info.xml", &recInfo},
     {Step::CanSendFrame, "CAN_Send_Frames.xml", &sendFrames},
     {Step::CanSendInfo, "CAN_Send_Info.xml", &sendInfo},
+    {Step::MBus, "M_Bus.xml", &mbusNetwork},
 };
 
 const PendingCheck *pendingCheck(const QString &fileName)

@@ -183,7 +183,6 @@ private slots:
         QTest::addColumn<int>("type");
         QTest::addColumn<QStringList>("missing");
         QTest::newRow("DeviceNet slave") << 2 << QStringList{"the DeviceNet slave compile rule"};
-        QTest::newRow("M-Bus") << 10 << QStringList{"the M-Bus compile rule"};
         QTest::newRow("Modbus TCP slave with SNMP")
             << 17 << QStringList{"the Modbus TCP slave compile rule"};
     }
