@@ -128,6 +128,7 @@ int main(int argc, char **argv)
     }
 
     {
+        QDir().mkpath(dir.filePath(QStringLiteral("home")));
         Workspace ws(1, dir.filePath(QStringLiteral("home")));
         ws.startUp();
         ws.createProject(QStringLiteral("P"));
@@ -137,17 +138,18 @@ int main(int argc, char **argv)
         TFDefOffset w(ws, 1);
         w.show();
         app.processEvents();
-        measure("offset window: show a slave of 65535 bytes", 20, [&] {
+        std::printf("offset window: %lld slaves, the first with %d input bytes\n", qlonglong(w.slaves().size()),
+                    w.slaves().isEmpty() ? 0 : int(w.slaves().first().ByteIN));
+        measure("offset window: two slaves of 65535 bytes shown", 20, [&] {
             w.ACG_DN_SlavesClick(1);
             w.ACG_DN_SlavesClick(0);
             w.repaint();
         });
-        w.hide();
-        measure("offset window: open with 2 x 65535 bytes", 5, [&] {
-            w.show();
+        measure("offset window: reload 2 x 65535 bytes each way", 5, [&] {
+            w.FormShow();
             w.repaint();
-            w.hide();
         });
+        w.hide();
     }
     return 0;
 }

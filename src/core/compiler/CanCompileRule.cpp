@@ -4,6 +4,7 @@
 
 #include "core/compiler/CanFrameTable.h"
 #include "core/compiler/CompileContext.h"
+#include "core/compiler/SnmpAgentFields.h"
 #include "core/editors/CanFrameChecks.h"
 #include "core/shell/VariantCatalogue.h"
 
@@ -129,6 +130,9 @@ bool fill(CompileContext &context, QString *error)
 
     if (context.parGen().exists())
         readParGen(context.parGen(), type, base, ext);
+    // The SNMP agent's flags, station name, contact, location and SNMPv3 texts: base block only.
+    if (snmp)
+        SnmpAgentFields::write(context.parGen(), base, SnmpAgentOffsets::baseBlock());
 
     const ParGenKeys &keys = context.parGen().keys();
     AreaSizes profinet;

@@ -2,23 +2,14 @@
 
 #include "core/compiler/CompileContext.h"
 #include "core/compiler/DeviceNetTableImage.h"
+#include "core/compiler/ProfinetSideStep.h"
 #include "core/editors/DeviceNetChecks.h"
 
 namespace {
 
+// The DeviceNet master's own keys of ParGen.xml, after the PROFINET side.
 void readParGen(const CompileParGen &p, ParamBlock &base)
 {
-    const int ipDefault[4] = {192, 168, 0, 5};
-    const int smDefault[4] = {255, 255, 255, 0};
-    const int gatDefault[4] = {192, 168, 0, 1};
-    const bool gateway = p.isOn(QStringLiteral("PROFINET_EN_GAT"));
-    for (int i = 0; i < 4; ++i) {
-        const QString n = QString::number(i + 1);
-        base.put8(40 + i, quint32(p.value(QStringLiteral("PROFINET_IP") + n, ipDefault[i])));
-        base.put8(44 + i, quint32(p.value(QStringLiteral("PROFINET_SM") + n, smDefault[i])));
-        base.put8(48 + i, gateway ? quint32(p.value(QStringLiteral("PROFINET_GAT") + n, gatDefault[i])) : 255u);
-    }
-    base.putText(680, 32, p.text(QStringLiteral("PROFINET_NAME_STA"), QStringLiteral("devicename1")));
     base.put32(116, quint32(p.value(QStringLiteral("PROFINET_NB_IN"), DeviceNetChecks::DefaultAreaSize)));
     base.put32(120, quint32(p.value(QStringLiteral("PROFINET_NB_OUT"), DeviceNetChecks::DefaultAreaSize)));
     quint32 diagnostic = 0;
@@ -65,6 +56,12 @@ bool fill(CompileContext &context, QString *error)
     base.put16(58, 0);
     for (int i = 96; i < 100; ++i)
         base.put8(i, 0);
+    // Addresses and station name as every PROFINET type has them; this block has no
+    // PROFINET port (104 keeps its reset value).
+    ProfinetSide side;
+    side.writesPort = false;
+    side.stationName = {{BlockId::Base, 680, 32}};
+    ProfinetSideStep::fill(context, side);
     if (p.exists())
         readParGen(p, base);
 

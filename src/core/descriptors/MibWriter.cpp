@@ -1,4 +1,5 @@
 #include "core/descriptors/MibWriter.h"
+#include "core/descriptors/VendorProfile.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -84,22 +85,10 @@ QString objectType(const QString &name, bool isInt, bool writable, const QString
 
 namespace MibWriter {
 
-Maker maker(int type)
+Maker maker()
 {
-    const QString brand = VariantCatalogue::record(type).brand;
-    Maker m;
-    m.organisation = brand;
-    if (brand == QLatin1String("Orvenal")) {
-        m.address = {QStringLiteral("Orvenal Systems"), QStringLiteral("12 Harbour Road"), QStringLiteral("Orvenal Park")};
-        m.email = QStringLiteral("support@orvenal.example");
-    } else if (brand == QLatin1String("Telvaro Automation")) {
-        m.address = {QStringLiteral("Telvaro Automation"), QStringLiteral("7 Mill Lane"), QStringLiteral("Telvaro")};
-        m.email = QStringLiteral("support@telvaro.example");
-    } else {
-        m.address = {QStringLiteral("Tornav Gateways"), QStringLiteral("1 Station Square"), QStringLiteral("Tornav")};
-        m.email = QStringLiteral("support@tornav.example");
-    }
-    return m;
+    const VendorProfile &profile = VendorProfile::maker();
+    return {profile.name, profile.address, profile.email};
 }
 
 DescriptorResult readProject(int type, const QString &projectFolder, Input *input)
@@ -164,7 +153,7 @@ DescriptorResult check(int, const Input &input)
 
 QByteArray document(int type, const Input &input)
 {
-    const Maker m = maker(type);
+    const Maker m = maker();
     const bool traps = !input.read.isEmpty();
     QStringList lines;
     lines << QStringLiteral("TORNAV-GATEWAY-MIB DEFINITIONS ::= BEGIN") << QStringLiteral("IMPORTS")

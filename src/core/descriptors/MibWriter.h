@@ -33,7 +33,7 @@ struct Maker {
     QStringList address;            // three lines
     QString email;
 };
-Maker maker(int type);
+Maker maker();                      // the vendor profile's texts
 
 // Reads SNMP_Trap.xml of the project folder; a missing file gives empty lists, one that
 // cannot be parsed a message naming it. Types without a write list keep theirs empty.

@@ -1,8 +1,14 @@
 #include "core/editors/DeviceNetFiles.h"
 
-#include <QXmlStreamReader>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QXmlStreamWriter>
 
+#include "core/editors/DeviceNetChecks.h"
+#include "core/editors/TableXml.h"
 #include "core/shell/AtomicFile.h"
+#include "core/shell/LanguageIndex.h"
 #include "core/shell/IntegerRule.h"
 #include "core/shell/InputFile.h"
 #include "core/shell/ProjectXml.h"
@@ -27,33 +33,45 @@ int inRange(const QString &text, int high)
 }
 
 // The rows of one "ByteIN" or "ByteOUT" element: every child element, in order.
-void readRows(QXmlStreamReader &xml, QStringList &offsets, QStringList &mnemonics)
+void readRows(const TableXmlShape &shape, const TableXmlGroup &group, QStringList &offsets, QStringList &mnemonics)
 {
-    while (xml.readNextStartElement()) {
-        const QXmlStreamAttributes a = xml.attributes();
-        offsets.append(a.hasAttribute(QLatin1String("Offset")) ? a.value(QLatin1String("Offset")).toString()
-                                                                : DeviceNetFiles::none());
-        mnemonics.append(a.value(QLatin1String("Mnemonic")).toString());
-        xml.skipCurrentElement();
+    offsets.reserve(group.rows.size());
+    mnemonics.reserve(group.rows.size());
+    for (const TableXmlRecord &row : group.rows) {
+        const TableXmlAttribute *offset = shape.find(row, QLatin1StringView("Offset"));
+        const TableXmlAttribute *mnemonic = shape.find(row, QLatin1StringView("Mnemonic"), 1);
+        offsets.append(offset ? shape.string(*offset) : DeviceNetFiles::none());
+        mnemonics.append(mnemonic ? shape.string(*mnemonic) : QString());
     }
 }
 
 // One child of the root: the first "ByteIN" and the first "ByteOUT" among its children.
-DNetOffsetNode readNode(QXmlStreamReader &xml)
+DNetOffsetNode readNode(const TableXmlShape &shape, const TableXmlElement &element)
 {
     DNetOffsetNode node;
-    while (xml.readNextStartElement()) {
-        if (!node.hasByteIn && xml.name() == QLatin1String("ByteIN")) {
+    for (const TableXmlGroup &group : element.groups) {
+        if (!node.hasByteIn && group.name == QLatin1String("ByteIN")) {
             node.hasByteIn = true;
-            readRows(xml, node.inOffset, node.inMnemonic);
-        } else if (!node.hasByteOut && xml.name() == QLatin1String("ByteOUT")) {
+            readRows(shape, group, node.inOffset, node.inMnemonic);
+        } else if (!node.hasByteOut && group.name == QLatin1String("ByteOUT")) {
             node.hasByteOut = true;
-            readRows(xml, node.outOffset, node.outMnemonic);
-        } else {
-            xml.skipCurrentElement();
+            readRows(shape, group, node.outOffset, node.outMnemonic);
         }
     }
     return node;
+}
+
+DNetOffsetRead fromTableXml(const TableXml::File &file)
+{
+    DNetOffsetRead out;
+    out.status = file.status;
+    out.error = file.error;
+    if (file.status != TableFile::Status::Ok)
+        return out;
+    out.nodes.reserve(file.shape.elements.size());
+    for (const TableXmlElement &element : file.shape.elements)
+        out.nodes.append(readNode(file.shape, element));
+    return out;
 }
 
 void writeRows(QXmlStreamWriter &xml, const QString &element, int count, const QStringList &offsets,
@@ -68,6 +86,35 @@ void writeRows(QXmlStreamWriter &xml, const QString &element, int count, const Q
     }
     xml.writeEndElement();
 }
+
+namespace Net = LangIndex::DNetNetwork;
+using K = ColumnKind;
+
+QString checkNet(const TableCheckInput &in)
+{
+    return DeviceNetChecks::checkNetFile(in.path);
+}
+
+QString checkOffsets(const TableCheckInput &in)
+{
+    return DeviceNetChecks::checkOffsetsFile(in.path, QFileInfo(in.path).dir().filePath(DeviceNetFiles::netFileName()),
+                                             in.sizes.in, in.sizes.out);
+}
+
+const TableRegistration kNet{
+    "DNETM_Net.xml", "DNET_Net",
+    {{"",
+      {{"ID", K::Integer, Missing::Required, Net::HeaderId},
+       {"NB_IN", K::Integer, Missing::Required, Net::HeaderByteIn},
+       {"NB_OUT", K::Integer, Missing::Required, Net::HeaderByteOut},
+       {"Reset_DeviceNet", K::Check, Missing::No, LangIndex::Extra::DNetHeaderResetDeviceNet},
+       {"Reset_PROFINET", K::Check, Missing::No, LangIndex::Extra::DNetHeaderResetProfinet},
+       {"Mnemonic", K::Text, Missing::Empty, Net::HeaderMnemonic}},
+      DeviceNetFiles::NetRows}},
+    &DeviceNetFiles::swVersion, &checkNet, Step::DNetNet, DeviceNetChecks::DefaultAreaSize};
+
+const TableRegistration kOffsets{"DNETM_DefOff.xml", "Define_Offset", {}, &DeviceNetFiles::swVersion,
+                                 &checkOffsets, Step::DNetOffset, DeviceNetChecks::DefaultAreaSize};
 
 } // namespace
 
@@ -90,14 +137,30 @@ DNetNetRow DNetNetRow::fromCells(const Row &c)
 
 namespace DeviceNetFiles {
 
+const QList<const TableRegistration *> &registrations()
+{
+    static const QList<const TableRegistration *> list{&kNet, &kOffsets};
+    return list;
+}
+
+const TableRegistration &net()
+{
+    return kNet;
+}
+
+const TableRegistration &offsets()
+{
+    return kOffsets;
+}
+
 QString netFileName()
 {
-    return QStringLiteral("DNETM_Net.xml");
+    return kNet.name();
 }
 
 QString offsetFileName()
 {
-    return QStringLiteral("DNETM_DefOff.xml");
+    return kOffsets.name();
 }
 
 QString swVersion(int converterType)
@@ -107,15 +170,7 @@ QString swVersion(int converterType)
 
 const TableFileSpec &netSpec()
 {
-    static const TableFileSpec spec{netFileName(),
-                                    QStringLiteral("DNET_Net"),
-                                    {TableFile::Section{QString(),
-                                                        {{"ID", Missing::Required},
-                                                         {"NB_IN", Missing::Required},
-                                                         {"NB_OUT", Missing::Required},
-                                                         {"Reset_DeviceNet", Missing::No},
-                                                         {"Reset_PROFINET", Missing::No},
-                                                         {"Mnemonic", Missing::Empty}}}}};
+    static const TableFileSpec spec = kNet.spec();
     return spec;
 }
 
@@ -164,46 +219,12 @@ bool slavesShifted(const QList<DNetNetRow> &loaded, const QList<DNetNetRow> &sav
 
 DNetOffsetRead offsetsFromXml(const QByteArray &bytes)
 {
-    DNetOffsetRead out;
-    QXmlStreamReader xml(bytes);
-    if (xml.readNextStartElement()) {
-        while (xml.readNextStartElement())
-            out.nodes.append(readNode(xml));
-        // Whatever follows the root (the SW_VERSION comment) must still be well formed.
-        while (!xml.atEnd())
-            xml.readNext();
-    }
-    if (xml.hasError()) {
-        out.status = TableFile::Status::Unreadable;
-        out.error = QStringLiteral("line %1, column %2: %3")
-                        .arg(xml.lineNumber())
-                        .arg(xml.columnNumber())
-                        .arg(xml.errorString());
-        out.nodes.clear();
-    } else if (out.nodes.isEmpty() && xml.tokenType() == QXmlStreamReader::Invalid) {
-        out.status = TableFile::Status::Unreadable;
-        out.error = QStringLiteral("the document has no root element");
-    } else {
-        out.status = TableFile::Status::Ok;
-    }
-    return out;
+    return fromTableXml(TableXml::readDocument(bytes, TableXml::Depth::Groups));
 }
 
 DNetOffsetRead readOffsets(const QString &path)
 {
-    DNetOffsetRead out;
-    const QString actual = ProjectXml::existingPath(path);
-    if (actual.isEmpty())
-        return out;
-    const InputFile::Result file = InputFile::read(actual, InputFile::MaxXmlBytes);
-    if (file.status == InputFile::Result::Missing)
-        return out;
-    if (!file.ok()) {
-        out.status = TableFile::Status::Unreadable;
-        out.error = file.error;
-        return out;
-    }
-    return offsetsFromXml(file.bytes);
+    return fromTableXml(TableXml::readFile(path, TableXml::Depth::Groups));
 }
 
 QList<TSlave_DN> slavesFromNet(const QList<DNetNetRow> &rows)
@@ -232,7 +253,10 @@ void applyOffsets(QList<TSlave_DN> &slaves, const QList<DNetOffsetNode> &nodes)
     }
 }
 
-QByteArray offsetsToXml(const QList<TSlave_DN> &slaves, const QString &swVersion)
+namespace {
+
+// The document through the stream writer: any text, escaped as the writer escapes it.
+QByteArray offsetsToXmlWriter(const QList<TSlave_DN> &slaves, const QString &swVersion)
 {
     ProjectXml::Writer w;
     QXmlStreamWriter &xml = w.xml();
@@ -245,6 +269,82 @@ QByteArray offsetsToXml(const QList<TSlave_DN> &slaves, const QString &swVersion
     }
     xml.writeEndElement();
     return w.finish(swVersion);
+}
+
+// Printable ASCII that needs no escaping in an attribute value.
+bool plainValue(const QString &text)
+{
+    for (QChar c : text) {
+        const char16_t u = c.unicode();
+        if (u < 0x20 || u > 0x7E || u == '<' || u == '>' || u == '&' || u == '"')
+            return false;
+    }
+    return true;
+}
+
+bool plainRows(int count, const QStringList &offsets, const QStringList &mnemonics)
+{
+    for (int i = 0; i < count; ++i) {
+        if (!plainValue(offsets.value(i, DeviceNetFiles::none())) || !plainValue(mnemonics.value(i)))
+            return false;
+    }
+    return true;
+}
+
+void appendRows(QByteArray &out, const char *element, int count, const QStringList &offsets,
+                const QStringList &mnemonics)
+{
+    if (count == 0) {
+        out += "    <";
+        out += element;
+        out += "/>\n";
+        return;
+    }
+    out += "    <";
+    out += element;
+    out += ">\n";
+    for (int i = 0; i < count; ++i) {
+        out += "      <row Offset=\"";
+        out += offsets.value(i, DeviceNetFiles::none()).toLatin1();
+        out += "\" Mnemonic=\"";
+        out += mnemonics.value(i).toLatin1();
+        out += "\"/>\n";
+    }
+    out += "    </";
+    out += element;
+    out += ">\n";
+}
+
+} // namespace
+
+QByteArray offsetsToXml(const QList<TSlave_DN> &slaves, const QString &swVersion)
+{
+    // A file of 64 slaves with thousands of bytes each is written on every OK, so the plain case
+    // (printable ASCII, nothing to escape) is laid out directly, byte for byte as the stream
+    // writer lays it out; any other text goes through the stream writer.
+    qsizetype rows = 0;
+    for (const TSlave_DN &s : slaves) {
+        if (!plainRows(s.ByteIN, s.SL_ByteIN, s.SL_ByteIN_M) || !plainRows(s.ByteOUT, s.SL_ByteOUT, s.SL_ByteOUT_M))
+            return offsetsToXmlWriter(slaves, swVersion);
+        rows += s.ByteIN + s.ByteOUT;
+    }
+    QByteArray out;
+    out.reserve(64 + slaves.size() * 80 + rows * 48);
+    if (slaves.isEmpty()) {
+        out += "<Define_Offset/>\n";
+    } else {
+        out += "<Define_Offset>\n";
+        for (const TSlave_DN &s : slaves) {
+            out += "  <Nodo_DNET>\n";
+            appendRows(out, "ByteIN", s.ByteIN, s.SL_ByteIN, s.SL_ByteIN_M);
+            appendRows(out, "ByteOUT", s.ByteOUT, s.SL_ByteOUT, s.SL_ByteOUT_M);
+            out += "  </Nodo_DNET>\n";
+        }
+        out += "</Define_Offset>\n";
+    }
+    if (!swVersion.isEmpty())
+        out += "<!--" + ProjectXml::swVersionComment(swVersion).toUtf8() + "-->\n";
+    return out;
 }
 
 bool writeOffsets(const QString &path, const QList<TSlave_DN> &slaves, const QString &swVersion, QString *error)

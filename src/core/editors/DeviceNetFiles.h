@@ -5,6 +5,7 @@
 #include <QStringList>
 
 #include "core/editors/TableFile.h"
+#include "core/editors/TableRegistration.h"
 
 // The two table files of the DeviceNet master (type 1):
 //   DNETM_Net.xml     root "DNET_Net", one "row" per slave directly under the root with
@@ -65,6 +66,12 @@ QString offsetFileName();
 // The SW_VERSION of both files: the firmware version of the converter type.
 QString swVersion(int converterType);
 
+// The registrations of the two files, in the catalogue's order. The offsets file nests its
+// rows two levels deep (node, direction), so it registers no sections: its own reader and
+// writer below handle it.
+const QList<const TableRegistration *> &registrations();
+const TableRegistration &net();
+const TableRegistration &offsets();
 const TableFileSpec &netSpec();
 
 struct NetRead {

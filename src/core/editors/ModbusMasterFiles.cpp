@@ -52,7 +52,7 @@ const TableRegistration kSetAccess{
        {"Force_F16", K::Check, Missing::No, 1827},
        {"Mnemonic", K::Text, Missing::Required, 275}},
       ModbusMasterFiles::Rows, 254}},
-    &ModbusMasterFiles::swVersion, &checkFile, Step::SetAccess,
+    &ModbusMasterFiles::swVersion, &checkFile, Step::SetAccess, AreaSizes::Default,
     /*checkedWithoutStep: the OEM build without the step keeps the file*/ true};
 
 const QString kFormatSnmp = QStringLiteral("Format_SNMP");

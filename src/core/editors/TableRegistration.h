@@ -63,6 +63,8 @@ struct TableRegistration {
     QString (*swVersion)(int type) = nullptr;
     TableCheck check = nullptr;             // nullptr: the file has no check of its own
     Step step = Step::New;                  // the main-window step whose window edits the file
+    // The PROFINET area sizes the check takes when ParGen.xml or its element is missing.
+    int areaSizeDefault = AreaSizes::Default;
     // The project check covers the file also on a type that does not show its step (after
     // the files of the steps shown).
     bool checkedWithoutStep = false;

@@ -1,6 +1,7 @@
 #include "core/editors/TableRegistry.h"
 
 #include "core/editors/CanopenFiles.h"
+#include "core/editors/DeviceNetFiles.h"
 #include "core/editors/J1939Files.h"
 #include "core/editors/ModbusMasterFiles.h"
 
@@ -32,6 +33,7 @@ const QList<const TableRegistration *> &all()
     static const QList<const TableRegistration *> list = [] {
         QList<const TableRegistration *> l;
         l += CanopenFiles::registrations();
+        l += DeviceNetFiles::registrations();
         l += J1939Files::registrations();
         l += ModbusMasterFiles::registrations();
         return l;

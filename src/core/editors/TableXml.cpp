@@ -70,27 +70,33 @@ TableXmlRecord keep(TableXmlShape &shape, const QXmlStreamAttributes &attributes
 
 } // namespace
 
-TableXmlShape parse(const QByteArray &bytes)
+TableXmlShape parse(const QByteArray &bytes, Depth depth)
 {
     TableXmlShape shape;
     QXmlStreamReader xml(bytes);
-    int depth = 0;
+    int level = 0;
     bool rootSeen = false;
+    const bool groups = depth == Depth::Groups;
     while (!xml.atEnd()) {
         switch (xml.readNext()) {
         case QXmlStreamReader::StartElement:
-            ++depth;
-            if (depth > InputFile::MaxXmlDepth)
+            ++level;
+            if (level > InputFile::MaxXmlDepth) {
                 xml.raiseError(ProjectXml::depthMessage());
-            else if (depth == 1)
+            } else if (level == 1) {
                 rootSeen = true;
-            else if (depth == 2)
-                shape.elements.append({xml.name().toString(), keep(shape, xml.attributes()), {}});
-            else if (depth == 3)
+            } else if (level == 2) {
+                shape.elements.append({xml.name().toString(), keep(shape, xml.attributes()), {}, {}});
+            } else if (level == 3) {
                 shape.elements.last().children.append(keep(shape, xml.attributes()));
+                if (groups)
+                    shape.elements.last().groups.append({xml.name().toString(), {}});
+            } else if (level == 4 && groups) {
+                shape.elements.last().groups.last().rows.append(keep(shape, xml.attributes()));
+            }
             break;
         case QXmlStreamReader::EndElement:
-            --depth;
+            --level;
             break;
         default:
             break;
@@ -157,8 +163,9 @@ inline bool is(char ch, quint8 mask)
 // The scanner gives up (returns false) at the first thing outside the plain subset.
 class Scanner {
 public:
-    explicit Scanner(const QByteArray &bytes)
-        : m_begin(bytes.constData())
+    Scanner(const QByteArray &bytes, Depth depth)
+        : m_groups(depth == Depth::Groups)
+        , m_begin(bytes.constData())
         , m_p(bytes.constData())
         , m_end(bytes.constData() + bytes.size())
     {
@@ -301,10 +308,15 @@ private:
             ++m_p;
         }
         const size_t depth = open.size() + 1;
-        if (depth == 2)
-            shape.elements.append({QString::fromLatin1(element.data(), qsizetype(element.size())), record, {}});
-        else if (depth == 3)
+        if (depth == 2) {
+            shape.elements.append({QString::fromLatin1(element.data(), qsizetype(element.size())), record, {}, {}});
+        } else if (depth == 3) {
             shape.elements.last().children.append(record);
+            if (m_groups)
+                shape.elements.last().groups.append({QString::fromLatin1(element.data(), qsizetype(element.size())), {}});
+        } else if (depth == 4 && m_groups) {
+            shape.elements.last().groups.last().rows.append(record);
+        }
         if (*m_p == '>') {
             ++m_p;
             open.push_back(element);
@@ -314,6 +326,7 @@ private:
         return true;
     }
 
+    const bool m_groups;
     const char *m_begin;
     const char *m_p;
     const char *m_end;
@@ -321,7 +334,7 @@ private:
 
 } // namespace
 
-std::optional<TableXmlShape> quickScan(const QByteArray &bytes)
+std::optional<TableXmlShape> quickScan(const QByteArray &bytes, Depth depth)
 {
     // Plain ASCII text only: encodings, byte-order marks and control characters are for the
     // full parse.
@@ -337,20 +350,20 @@ std::optional<TableXmlShape> quickScan(const QByteArray &bytes)
     // An attribute takes at least four bytes of text ( a=""), so for files of the usual size
     // this saves the copies of a growing pool; the pages are touched only as it fills.
     shape.pool.reserve(qMin(bytes.size() / 4, qsizetype(1) << 20));
-    if (!Scanner(bytes).run(shape))
+    if (!Scanner(bytes, depth).run(shape))
         return std::nullopt;
     shape.text = bytes;
     return shape;
 }
 
-TableXmlShape read(const QByteArray &bytes)
+TableXmlShape read(const QByteArray &bytes, Depth depth)
 {
-    if (auto shape = quickScan(bytes))
+    if (auto shape = quickScan(bytes, depth))
         return std::move(*shape);
-    return parse(bytes);
+    return parse(bytes, depth);
 }
 
-File readFile(const QString &path)
+File readFile(const QString &path, Depth depth)
 {
     File result;
     const QString actual = ProjectXml::existingPath(path);
@@ -366,10 +379,10 @@ File readFile(const QString &path)
     }
     // The tables are read whole on every compile and every load of an editor, and a full set
     // of them is a few hundred kilobytes, so no document tree is built.
-    return readDocument(file.bytes);
+    return readDocument(file.bytes, depth);
 }
 
-File readDocument(const QByteArray &bytes)
+File readDocument(const QByteArray &bytes, Depth depth)
 {
     File result;
     if (bytes.size() > InputFile::MaxXmlBytes) {
@@ -377,7 +390,7 @@ File readDocument(const QByteArray &bytes)
         result.error = InputFile::tooLargeMessage(InputFile::MaxXmlBytes);
         return result;
     }
-    result.shape = read(bytes);
+    result.shape = read(bytes, depth);
     result.status = result.shape.ok ? Status::Ok : Status::Unreadable;
     result.error = result.shape.error;
     return result;

@@ -21,10 +21,18 @@ struct TableXmlRecord {
     qsizetype first = 0, count = 0;
 };
 
+// A child element with child elements of its own (the offsets file nests its rows one level
+// deeper): its name and the attributes of each of its children, in order.
+struct TableXmlGroup {
+    QString name;
+    QList<TableXmlRecord> rows;
+};
+
 struct TableXmlElement {
     QString name;
     TableXmlRecord attributes;
     QList<TableXmlRecord> children;
+    QList<TableXmlGroup> groups;        // one per child, only when read with Depth::Groups
 };
 
 struct TableXmlShape {
@@ -53,6 +61,10 @@ namespace TableXml {
 // or not well-formed, or read.
 enum class Status { Missing, Unreadable, Ok };
 
+// How deep a read looks: the rows under the root's children, or also the rows one level
+// deeper (TableXmlElement::groups).
+enum class Depth { Rows, Groups };
+
 struct File {
     Status status = Status::Missing;
     QString error;                      // why an existing file could not be read or parsed
@@ -61,20 +73,20 @@ struct File {
 
 // The file at `path`, looked up without regard to the case of its name; read whole, so a
 // document that is not well formed anywhere is refused as a whole.
-File readFile(const QString &path);
+File readFile(const QString &path, Depth depth = Depth::Rows);
 // A document already in memory: Ok or Unreadable.
-File readDocument(const QByteArray &bytes);
+File readDocument(const QByteArray &bytes, Depth depth = Depth::Rows);
 
 // The full parse (QXmlStreamReader): any well-formed document, with its error otherwise.
-TableXmlShape parse(const QByteArray &bytes);
+TableXmlShape parse(const QByteArray &bytes, Depth depth = Depth::Rows);
 
 // A quick scan of the plain documents the editors write: ASCII text, elements, attributes
 // without references or line breaks, comments. Anything beyond that plain subset, and every
 // fault, gives nullopt, and the full parse decides. What the scan accepts, the full parse
 // reads the same way.
-std::optional<TableXmlShape> quickScan(const QByteArray &bytes);
+std::optional<TableXmlShape> quickScan(const QByteArray &bytes, Depth depth = Depth::Rows);
 
 // The quick scan when it applies, else the full parse.
-TableXmlShape read(const QByteArray &bytes);
+TableXmlShape read(const QByteArray &bytes, Depth depth = Depth::Rows);
 
 } // namespace TableXml

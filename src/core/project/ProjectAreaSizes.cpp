@@ -7,31 +7,21 @@
 
 namespace ProjectAreaSizes {
 
-AreaSizes read(const QString &projectFolder)
+AreaSizes read(const QString &projectFolder, int fallback)
 {
-    return fromParGen(ParGenFile::path(projectFolder));
+    return fromParGen(ParGenFile::path(projectFolder), fallback);
 }
 
-AreaSizes fromParGen(const QString &parGenPath)
+AreaSizes fromParGen(const QString &parGenPath, int fallback)
 {
-    return fromKeys(ParGenKeys::read(parGenPath), AreaSizes::Default);
+    return fromKeys(ParGenKeys::read(parGenPath), fallback);
 }
 
-AreaSizes fromKeys(const ParGenKeys &keys)
-{
-    return fromKeys(keys, AreaSizes::Default);
-}
-
-AreaSizes fromParGen(const QString &parGenPath, int missing)
-{
-    return fromKeys(ParGenKeys::read(parGenPath), missing);
-}
-
-AreaSizes fromKeys(const ParGenKeys &keys, int missing)
+AreaSizes fromKeys(const ParGenKeys &keys, int fallback)
 {
     AreaSizes sizes;
-    sizes.in = keys.toInt(QStringLiteral("PROFINET_NB_IN"), missing);
-    sizes.out = keys.toInt(QStringLiteral("PROFINET_NB_OUT"), missing);
+    sizes.in = keys.toInt(QStringLiteral("PROFINET_NB_IN"), fallback);
+    sizes.out = keys.toInt(QStringLiteral("PROFINET_NB_OUT"), fallback);
     return sizes;
 }
 

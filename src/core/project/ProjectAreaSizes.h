@@ -10,12 +10,10 @@ class ParGenKeys;
 // not convert.
 namespace ProjectAreaSizes {
 
-AreaSizes read(const QString &projectFolder);
-AreaSizes fromParGen(const QString &parGenPath);
-AreaSizes fromKeys(const ParGenKeys &keys);
-// The same with another size for a missing file or element.
-AreaSizes fromParGen(const QString &parGenPath, int missing);
-AreaSizes fromKeys(const ParGenKeys &keys, int missing);
+// `fallback` is the size of a missing file, element or text that does not convert.
+AreaSizes read(const QString &projectFolder, int fallback = AreaSizes::Default);
+AreaSizes fromParGen(const QString &parGenPath, int fallback = AreaSizes::Default);
+AreaSizes fromKeys(const ParGenKeys &keys, int fallback = AreaSizes::Default);
 
 // The areas of the Modbus master access tables: `in` the read area ("MODBUS_MASTER_NB_OUT"),
 // `out` the write area ("MODBUS_MASTER_NB_IN"), each 512 when missing, not a number or outside

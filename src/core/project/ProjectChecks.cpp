@@ -4,6 +4,8 @@
 #include <QFileInfo>
 
 #include "core/editors/CanFrameChecks.h"
+#include "core/editors/SnmpTrapChecks.h"
+#include "core/editors/SnmpTrapFile.h"
 #include "core/editors/TableRegistry.h"
 #include "core/mbus/MBusNetworkChecks.h"
 #include "core/params/ParGenChecks.h"
@@ -18,11 +20,13 @@ namespace {
 
 const QString kParGen = QStringLiteral("ParGen.xml");
 
-// Checks of files that have no registration yet: the step, the file, its check.
+// Checks of files that have no registration yet: the step, the file, its check, and which
+// types have the file (nullptr: the types whose table files list it).
 struct PendingCheck {
     Step step;
     const char *file;
     QString (*check)(int type, const QString &path);
+    bool (*has)(int type) = nullptr;
 };
 
 QString recFrames(int, const QString &path) { return CanFrameChecks::checkRecFramesFile(path); }
@@ -41,12 +45,23 @@ QString mbusNetwork(int type, const QString &path)
     return MBusNetworkChecks::checkFile(path, VariantCatalogue::record(type).snmpAgent);
 }
 
+// The trap lists are checked as the editor shows them: the conversion columns count only when
+// the type has them and its map type is 1.
+QString snmpTraps(int type, const QString &path)
+{
+    const QString parGen = QFileInfo(path).absoluteDir().filePath(kParGen);
+    const bool conversionShown = SnmpTrapFile::traits(type).conversionColumns && SnmpMapType::of(type, parGen) == 1;
+    return SnmpTrapChecks::checkFile(path, type, conversionShown);
+}
+bool hasTraps(int type) { return SnmpTrapFile::traits(type).hasTraps; }
+
 const PendingCheck kPending[] = {
-    {Step::CanRecFrame, "CAN_Rec_Frames.xml", &recFrames},
-    {Step::CanRecInfo, "CAN_Rec_Info.xml", &recInfo},
-    {Step::CanSendFrame, "CAN_Send_Frames.xml", &sendFrames},
-    {Step::CanSendInfo, "CAN_Send_Info.xml", &sendInfo},
-    {Step::MBus, "M_Bus.xml", &mbusNetwork},
+    {Step::CanRecFrame, "CAN_Rec_Frames.xml", &recFrames, nullptr},
+    {Step::CanRecInfo, "CAN_Rec_Info.xml", &recInfo, nullptr},
+    {Step::CanSendFrame, "CAN_Send_Frames.xml", &sendFrames, nullptr},
+    {Step::CanSendInfo, "CAN_Send_Info.xml", &sendInfo, nullptr},
+    {Step::SnmpTrap, "SNMP_Trap.xml", &snmpTraps, &hasTraps},
+    {Step::MBus, "M_Bus.xml", &mbusNetwork, nullptr},
 };
 
 const PendingCheck *pendingCheck(const QString &fileName)
@@ -76,7 +91,7 @@ QList<ProjectCheckStep> steps(int type)
                     list.append({s, r->name()});
             }
             for (const PendingCheck &p : kPending) {
-                if (p.step == s && files.contains(QLatin1StringView(p.file)))
+                if (p.step == s && (p.has ? p.has(type) : files.contains(QLatin1StringView(p.file))))
                     list.append({s, QString::fromLatin1(p.file)});
             }
         }
@@ -141,7 +156,7 @@ ProjectCheckResult checkTableFile(int type, const QString &projectFolder, const 
     input.type = type;
     input.path = projectFolder + QLatin1Char('/') + r->name();
     const ParGenKeys keys = ParGenKeys::read(ParGenFile::path(projectFolder));
-    input.sizes = ProjectAreaSizes::fromKeys(keys);
+    input.sizes = ProjectAreaSizes::fromKeys(keys, r->areaSizeDefault);
     input.modbusAreas = ProjectAreaSizes::modbusMaster(type, keys);
     input.snmpMapType = SnmpMapType::of(type, keys);
     result.message = r->check(input);

@@ -14,7 +14,7 @@
 #include <QVBoxLayout>
 
 #include "core/editors/EditorTexts.h"
-#include "core/params/ParGenKeys.h"
+#include "core/project/ProjectAreaSizes.h"
 #include "core/shell/LanguageIndex.h"
 #include "core/shell/LanguageTable.h"
 #include "core/shell/VariantCatalogue.h"
@@ -224,9 +224,10 @@ void TFDefOffset::FormShow()
     }
 
     // The pick lists offer the PROFINET areas of ParGen.xml.
-    const ParGenKeys keys = ParGenKeys::read(m_workspace.projectFile(QStringLiteral("ParGen.xml")));
-    m_sizeIn = keys.toInt(QStringLiteral("PROFINET_NB_IN"), DeviceNetChecks::DefaultAreaSize);
-    m_sizeOut = keys.toInt(QStringLiteral("PROFINET_NB_OUT"), DeviceNetChecks::DefaultAreaSize);
+    const AreaSizes sizes = ProjectAreaSizes::fromParGen(m_workspace.projectFile(QStringLiteral("ParGen.xml")),
+                                                         DeviceNetFiles::offsets().areaSizeDefault);
+    m_sizeIn = sizes.in;
+    m_sizeOut = sizes.out;
     m_delegates[0]->setAreaSize(m_sizeIn);
     m_delegates[1]->setAreaSize(m_sizeOut);
 

@@ -12,6 +12,8 @@
 #include "gui/descriptors/ProfibusGsdStep.h"
 #include "gui/descriptors/TFProfinetFileName.h"
 #include "gui/shell/FileDialogs.h"
+#include "gui/editors/TFDNet.h"
+#include "gui/editors/TFDefOffset.h"
 #include "gui/editors/TFCAN_Rec_Frames.h"
 #include "gui/editors/TFCAN_Send_Frame.h"
 #include "gui/editors/TFNodeGuard.h"
@@ -131,6 +133,8 @@ void wireSteps(TFMain &main)
     wireWindow<TFSet_SDO_Server_Access>(main, Step::SdoServer);
     wireWindow<TFReStart_Devices>(main, Step::ReStart);
     wireWindow<TFNodeGuard>(main, Step::NodeGuard);
+    wireWindow<TFDNet>(main, Step::DNetNet);
+    wireWindow<TFDefOffset>(main, Step::DNetOffset);
     wireWindow<TFReceiveJ1939>(main, Step::J1939Rec);
     wireWindow<TFTransmitJ1939>(main, Step::J1939Send);
     wireWindow<TFReceiveNMEA>(main, Step::NmeaRec);

@@ -379,6 +379,42 @@ private slots:
         }
     }
 
+    // The SNMP agent's fields of types 15 and 34, in the base block only.
+    void snmpAgentFields_data()
+    {
+        QTest::addColumn<int>("type");
+        QTest::addColumn<QByteArray>("keys");
+        QTest::addColumn<quint32>("flags");
+        QTest::addColumn<QByteArray>("privacy");     // the first bytes at 524
+        const QByteArray v3 = "<SNMP_VERSION3>1</SNMP_VERSION3><SNMP_VER3_SECURITY_LEVEL>AUTH PRIV</SNMP_VER3_SECURITY_LEVEL>"
+                              "<SNMP_VER3_PRIVACY_MODE>AES</SNMP_VER3_PRIVACY_MODE><SNMP_VER3_PRIVACY_HEX>1</SNMP_VER3_PRIVACY_HEX>"
+                              "<SNMP_VER3_PRIVACY>A1B2</SNMP_VER3_PRIVACY>";
+        QTest::newRow("15 SHA, hexadecimal privacy")
+            << 15 << v3 + "<SNMP_VER3_AUTHORITY_MODE>SHA</SNMP_VER3_AUTHORITY_MODE>" << 0x2B4u << QByteArray("\xA1\xB2\0", 3);
+        QTest::newRow("34 MD5, hexadecimal privacy")
+            << 34 << v3 + "<SNMP_VER3_AUTHORITY_MODE>MD5</SNMP_VER3_AUTHORITY_MODE>" << 0x274u << QByteArray("\xA1\xB2\0", 3);
+        QTest::newRow("15 versions 1 and 2") << 15 << QByteArray("<SNMP_VERSION1>1</SNMP_VERSION1><SNMP_VERSION2>1</SNMP_VERSION2>")
+                                             << 0x003u << QByteArray(3, '\0');
+    }
+    void snmpAgentFields()
+    {
+        QFETCH(int, type);
+        QFETCH(QByteArray, keys);
+        QFETCH(quint32, flags);
+        QFETCH(QByteArray, privacy);
+        QTemporaryDir dir;
+        const QByteArray texts = "<SNMP_Contact>ops</SNMP_Contact><SNMP_Location>hall 2</SNMP_Location>";
+        const CompileResult r = Compiler::compile(type, project(dir, {{"ParGen.xml", parGen(keys + texts)}}));
+        QVERIFY2(r.ok, qPrintable(r.message));
+        const QByteArray base = fileOf(r, "bank1.bin");
+        QCOMPARE(field(base, 432, 4), flags);
+        QCOMPARE(base.mid(524, 3), privacy);
+        QCOMPARE(base.mid(440, 12), QByteArray("devicename1") + QByteArray(1, '\0'));
+        QCOMPARE(base.mid(456, 4), QByteArray("ops") + QByteArray(1, '\0'));
+        QCOMPARE(base.mid(472, 7), QByteArray("hall 2") + QByteArray(1, '\0'));
+        QCOMPARE(field(base, 2044, 4), ParamBlock::checksum(base.left(2048)));
+    }
+
     void bitRateList()
     {
         const quint32 expected[] = {10000, 20000, 50000, 62500, 100000, 125000, 250000, 500000, 800000, 1000000};

@@ -64,13 +64,14 @@ private slots:
         const qsizetype at = l.indexOf("identity MODULE-IDENTITY");
         QCOMPARE(l.mid(at, 17),
                  (QStringList{"identity MODULE-IDENTITY", "    LAST-UPDATED \"201701310000Z\"", "    ORGANIZATION \"Tornav\"",
-                              "    CONTACT-INFO", "\t \"Tornav Gateways", "    1 Station Square", "    Tornav",
-                              "    email:    support@tornav.example\"", "    DESCRIPTION",
+                              "    CONTACT-INFO", "\t \"1 Gateway Street", "    00000 Example Town", "    Example Country",
+                              "    email:    info@tornav.example\"", "    DESCRIPTION",
                               "\t\"MIB objects for agent module \"", "    REVISION     \"201701310000Z\"", "    DESCRIPTION",
                               "\t\"Corrected notification \"", "    REVISION     \"200202060000Z\"", "    DESCRIPTION",
                               "\t\"First draft\"", "    ::= { tornav 2 }"}));
         QCOMPARE(l.at(at + 17), QString("tornav          OBJECT IDENTIFIER ::= { enterprises 57193 }"));
-        QVERIFY(documentOf(1018, QByteArray()).contains("    ORGANIZATION \"Orvenal\""));
+        // The maker is the configurator's maker whatever brand the converter carries.
+        QVERIFY(documentOf(1018, QByteArray()).contains("    ORGANIZATION \"Tornav\""));
     }
 
     // Enabled rows only, numbered without gaps; the integer and string templates; an empty

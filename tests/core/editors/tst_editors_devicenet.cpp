@@ -154,6 +154,26 @@ private slots:
         QCOMPARE(DeviceNetFiles::offsetsToXml(again, "1.102"), saved);
     }
 
+    // Plain text is laid out directly; text that needs escaping goes through the stream writer.
+    // Both give the same layout: the two documents differ only in the one escaped value.
+    void theDirectLayoutIsTheStreamWritersLayout()
+    {
+        QList<TSlave_DN> plain = DeviceNetFiles::slavesFromNet({netRow("3", "2", "0"), netRow("5", "0", "1"), netRow("7", "0", "0")});
+        plain[0].SL_ByteIN = {"10", "None"};
+        plain[0].SL_ByteIN_M = {"a b", "x"};
+        plain[1].SL_ByteOUT = {"0x20"};
+        QList<TSlave_DN> escaped = plain;
+        escaped[0].SL_ByteIN_M[1] = QStringLiteral("<&\"\u00e9>");
+        QByteArray expected = DeviceNetFiles::offsetsToXml(plain, "1.102");
+        expected.replace("Mnemonic=\"x\"", "Mnemonic=\"&lt;&amp;&quot;\xc3\xa9&gt;\"");
+        QCOMPARE(DeviceNetFiles::offsetsToXml(escaped, "1.102"), expected);
+        QCOMPARE(DeviceNetFiles::offsetsToXml({}, "1.102"), QByteArray("<Define_Offset/>\n<!--SW_VERSION = 1.102-->\n"));
+        QList<TSlave_DN> back = DeviceNetFiles::slavesFromNet({netRow("3", "2", "0"), netRow("5", "0", "1"), netRow("7", "0", "0")});
+        DeviceNetFiles::applyOffsets(back, DeviceNetFiles::offsetsFromXml(DeviceNetFiles::offsetsToXml(escaped, "1.102")).nodes);
+        QCOMPARE(back.at(0).SL_ByteIN_M, escaped.at(0).SL_ByteIN_M);
+        QCOMPARE(back.at(1).SL_ByteOUT, QStringList{"0x20"});
+    }
+
     void slavesShifted_data()
     {
         QTest::addColumn<QStringList>("before");    // IDs of the rows loaded

@@ -29,6 +29,15 @@ QString dump(const TableXmlShape &s)
             record(c);
             out += QLatin1Char('}');
         }
+        for (const TableXmlGroup &g : e.groups) {
+            out += QStringLiteral(" (") + g.name;
+            for (const TableXmlRecord &r : g.rows) {
+                out += QStringLiteral(" {");
+                record(r);
+                out += QLatin1Char('}');
+            }
+            out += QLatin1Char(')');
+        }
         out += QStringLiteral("]\n");
     }
     return out;
@@ -207,6 +216,29 @@ private slots:
         }
         QVERIFY(quick > 0);
         qInfo("%d damaged files went the quick way", quick);
+    }
+
+    // Rows one level deeper (the DeviceNet offsets file): both readers keep every child's name
+    // and its rows' attributes, only when asked.
+    void groupsOneLevelDeeper()
+    {
+        const QByteArray xml = "<Define_Offset>\n  <Nodo_DNET>\n    <ByteIN>\n      <row Offset=\"1\" Mnemonic=\"a\"/>\n"
+                               "      <row Mnemonic=\"b\"/>\n    </ByteIN>\n    <ByteOUT/>\n  </Nodo_DNET>\n"
+                               "  <Nodo_DNET><x k=\"v\"><row Offset=\"2\"/></x></Nodo_DNET>\n</Define_Offset>\n"
+                               "<!--SW_VERSION = 1.102-->\n";
+        const QString expected = QStringLiteral("[Nodo_DNET {} {} (ByteIN { Offset=1 Mnemonic=a} { Mnemonic=b}) (ByteOUT)]\n"
+                                                "[Nodo_DNET { k=v} (x { Offset=2})]\n");
+        const auto scanned = TableXml::quickScan(xml, TableXml::Depth::Groups);
+        QVERIFY(scanned.has_value());
+        QCOMPARE(dump(*scanned), expected);
+        QCOMPARE(dump(TableXml::parse(xml, TableXml::Depth::Groups)), expected);
+        // Text the quick scan leaves to the full parse reads the same way.
+        QByteArray escaped = xml;
+        escaped.replace("Mnemonic=\"b\"", "Mnemonic=\"&#98;\"");
+        QVERIFY(!TableXml::quickScan(escaped, TableXml::Depth::Groups).has_value());
+        QCOMPARE(dump(TableXml::read(escaped, TableXml::Depth::Groups)), expected);
+        // Without the request the shape holds no groups.
+        QCOMPARE(dump(TableXml::read(xml)), QStringLiteral("[Nodo_DNET {} {}]\n[Nodo_DNET { k=v}]\n"));
     }
 
     // The editors' rows come from the shared reader: on the real files and on damaged copies

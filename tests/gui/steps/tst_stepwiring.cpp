@@ -35,6 +35,9 @@ private slots:
         QTest::newRow("8 update device") << 8 << "Btn_CreateBin" << "TFBootTCP";
         QTest::newRow("24 update device") << 24 << "Btn_CreateBin" << "TFBootTCP";
         QTest::newRow("2004 communication") << 2004 << "Btn_Prm_Gen" << "TFParGen";
+        QTest::newRow("1 network") << 1 << "Btn_DNet_Net" << "TFDNet";
+        QTest::newRow("1 offsets") << 1 << "Btn_DNet_Offset" << "TFDefOffset";
+        QTest::newRow("1 update device") << 1 << "Btn_CreateBin" << "TFBootTCP";
         QTest::newRow("6 j1939 receive") << 6 << "Btn_J1939_Rec_Frame" << "TFReceiveJ1939";
         QTest::newRow("14 j1939 send") << 14 << "Btn_J1939_Send_Frame" << "TFTransmitJ1939";
         QTest::newRow("32 j1939 send") << 32 << "Btn_J1939_Send_Frame" << "TFTransmitJ1939";
