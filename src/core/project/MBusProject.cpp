@@ -89,6 +89,26 @@ QString addressMapName(const QString &chosen)
     return chosen.toUpper().contains(QLatin1String(".CSV")) ? chosen : chosen + QStringLiteral(".csv");
 }
 
+bool setDataAreaSize(const QString &projectFolder, int bytes, QString *error)
+{
+    const QString path = parGenPath(projectFolder);
+    ProjectXml::ReadResult doc = ProjectXml::read(path);
+    if (doc.missing())
+        return true;
+    if (!doc.ok()) {
+        *error = QStringLiteral("%1: %2").arg(QFileInfo(path).fileName(), doc.error);
+        return false;
+    }
+    const QString key = QStringLiteral("PROFINET_NB_OUT");
+    QDomElement e = doc.root.firstChildElement(key);
+    if (e.isNull())
+        e = doc.root.appendChild(doc.document.createElement(key)).toElement();
+    while (e.hasChildNodes())
+        e.removeChild(e.firstChild());
+    e.appendChild(doc.document.createTextNode(QString::number(bytes)));
+    return AtomicFile::write(path, doc.document.toByteArray(2), error);
+}
+
 bool importNetwork(const QString &projectFolder, const QString &source, bool snmpAgent, QString *error)
 {
     const InputFile::Result in = InputFile::read(source, InputFile::MaxXmlBytes);

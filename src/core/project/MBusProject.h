@@ -38,6 +38,11 @@ QByteArray addressMap(const QList<TNodo> &nodes, const MBusSettings &settings);
 // The name the export takes: ".csv" appended unless the name already holds ".CSV" in any case.
 QString addressMapName(const QString &chosen);
 
+// Sets ParGen.xml's "PROFINET_NB_OUT" (created under the root when missing) to `bytes` and
+// saves the file, every other element kept. False with `error` when the file cannot be read
+// or written; nothing is done when it does not exist.
+bool setDataAreaSize(const QString &projectFolder, int bytes, QString *error);
+
 // Replaces the project's M_Bus.xml by a copy of `source`, keeping the old file as
 // M_Bus.xml.bak. The source must be a network file (root "M-Bus_Network", every variable's
 // Type, Fun_Field and Dim integers); otherwise nothing changes and `error` says why.

@@ -29,6 +29,7 @@
 #include "gui/editors/TFTransmitNMEA.h"
 #include "gui/editors/TF_Rec_Info.h"
 #include "gui/editors/TF_Sen_Info.h"
+#include "gui/mbus/TFMeter_Bus.h"
 #include "gui/params/TFParGen.h"
 #include "gui/update/TFAdvanceFunctions.h"
 #include "gui/update/TFBootTCP.h"
@@ -140,6 +141,7 @@ void wireSteps(TFMain &main)
     wireWindow<TFReceiveNMEA>(main, Step::NmeaRec);
     wireWindow<TFTransmitNMEA>(main, Step::NmeaSend);
     wireWindow<TFSNMP_Trap_Access>(main, Step::SnmpTrap);
+    wireWindow<TFMeter_Bus>(main, Step::MBus);
     // "Set Access" of the types whose requests are ModbusM_SetAccess.xml (the TCP masters have their own).
     if (VariantCatalogue::tableFiles(main.converterType()).contains(ModbusMasterFiles::fileName()))
         wireWindow<TFSetAccess>(main, Step::SetAccess);
