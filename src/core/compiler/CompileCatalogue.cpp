@@ -8,6 +8,7 @@
 #include "core/compiler/J1939CompileRule.h"
 #include "core/compiler/MBusCompileRule.h"
 #include "core/compiler/ModbusMasterCompileRule.h"
+#include "core/compiler/ModbusTcpCompileRule.h"
 #include "core/compiler/ProfibusCompileRule.h"
 #include "core/compiler/ProfibusSnmpCompileRule.h"
 #include "core/compiler/SnmpTrapTable.h"
@@ -37,8 +38,8 @@ const QList<RuleEntry> &rules()
         {CompileRule::Serial, "Serial", nullptr, {}},
         {CompileRule::MBus, "M-Bus", &MBusCompileRule::fill,
          {BankSection::MBusNetworkImageAt2049, BankSection::MBusNetworkImageAt1, BankSection::MBusSnmpSection}},
-        {CompileRule::ModbusTcpMaster, "Modbus TCP master", nullptr, {BankSection::ModbusTcpAccessTable}},
-        {CompileRule::ModbusTcpSlave, "Modbus TCP slave", nullptr, {}},
+        {CompileRule::ModbusTcpMaster, "Modbus TCP master", &ModbusTcpCompileRule::fillMaster, {BankSection::ModbusTcpAccessTable}},
+        {CompileRule::ModbusTcpSlave, "Modbus TCP slave", &ModbusTcpCompileRule::fillSlave, {}},
         {CompileRule::EtherNetIP, "EtherNet/IP", nullptr, {}},
         {CompileRule::SnmpSlave, "SNMP slave", nullptr, {}},
         {CompileRule::ProfibusSnmp, "PROFIBUS slave / SNMP", &ProfibusSnmpCompileRule::fill, {}},

@@ -87,24 +87,16 @@ const QLatin1StringView kSlaveId("Slave_ID"), kType("Type"), kAddress("Address")
     kPollTime("PollTime"), kMaxError("MaxError"), kPosition("Position"), kBit("Bit"), kEnable("Enable"),
     kSwap("Swap"), kSwapWord("Swap_Word"), kOnChange("OnChange"), kForceF16("Force_F16"), kFormat("Format_SNMP");
 
-// The function code of a request and whether it moves bits.
-quint8 functionCode(const QString &type, bool write, qint32 nPoint, bool forceF16)
+// The serial master's function code: a read request of any other type asks for input
+// registers, a write request of any other type writes holding registers.
+quint8 serialFunctionCode(const QString &type, bool write, qint32 nPoint, bool forceF16)
 {
-    const bool coils = ModbusMasterFiles::isBitType(type, write);
-    if (!write) {
-        const QString t = type.trimmed().toUpper();
-        if (t == QLatin1String("COIL STATUS"))
-            return 1;
-        if (t == QLatin1String("INPUT STATUS"))
-            return 2;
-        if (t == QLatin1String("HOLDING REGISTER"))
-            return 3;
+    const quint8 code = ModbusMasterCompileRule::functionCode(type, write, nPoint, forceF16);
+    if (code != 0)
+        return code;
+    if (!write)
         return 4;
-    }
-    const bool single = nPoint == 1 && !forceF16;
-    if (coils)
-        return single ? 5 : 15;
-    return single ? 6 : 16;
+    return nPoint == 1 && !forceF16 ? 6 : 16;
 }
 
 // One record from a taken request; false with the message when a required value is wrong.
@@ -126,14 +118,7 @@ bool record(const CompileTable::Row &row, bool write, bool readFormat, QByteArra
         || !row.required(kPosition, position, error) || (bits && !row.required(kBit, bit, error)))
         return false;
 
-    const quint8 code = functionCode(type, write, nPoint, write && row.yes(kForceF16));
-    quint32 flags = 0;
-    if (write && row.text(kOnChange).trimmed().toUpper() == QLatin1String("Y"))
-        flags |= 0x01;
-    if (row.yes(kSwap))
-        flags |= 0x04;
-    if (row.yes(kSwapWord))
-        flags |= 0x08;
+    const quint8 code = serialFunctionCode(type, write, nPoint, write && row.yes(kForceF16));
 
     ImageBytes::put16(out, at + 0, quint32(position));
     ImageBytes::put16(out, at + 2, bits ? quint32(bit) : 0u);
@@ -144,9 +129,8 @@ bool record(const CompileTable::Row &row, bool write, bool readFormat, QByteArra
     ImageBytes::put16(out, at + 12, quint32(nPoint));
     ImageBytes::put32(out, at + 24, quint32(maxError));
     ImageBytes::put8(out, at + 28, readFormat ? ModbusMasterCompileRule::formatCode(row.text(kFormat)) : 0u);
-    const quint32 dataBytes = bits ? quint32(nPoint + 7) / 8u : 2u * (quint32(nPoint) & 0xFFu);
-    ImageBytes::put8(out, at + 30, dataBytes);
-    ImageBytes::put8(out, at + 31, flags);
+    ImageBytes::put8(out, at + 30, ModbusMasterCompileRule::dataBytes(code, nPoint));
+    ImageBytes::put8(out, at + 31, ModbusMasterCompileRule::requestFlags(row, write));
     return true;
 }
 
@@ -169,6 +153,45 @@ quint32 bitRate(qint32 index)
     case 10: return 625000;
     default: return 9600;
     }
+}
+
+quint8 functionCode(const QString &type, bool write, qint32 nPoint, bool forceF16)
+{
+    const QString t = type.trimmed().toUpper();
+    const bool single = nPoint == 1 && !forceF16;
+    if (t == QLatin1String("COIL STATUS"))
+        return write ? (single ? 5 : 15) : 1;
+    if (t == QLatin1String("HOLDING REGISTER"))
+        return write ? (single ? 6 : 16) : 3;
+    if (write)
+        return 0;
+    if (t == QLatin1String("INPUT STATUS"))
+        return 2;
+    if (t == QLatin1String("INPUT REGISTER"))
+        return 4;
+    return 0;
+}
+
+bool bitFunction(quint8 functionCode)
+{
+    return functionCode == 1 || functionCode == 2 || functionCode == 5 || functionCode == 15;
+}
+
+quint8 dataBytes(quint8 functionCode, qint32 nPoint)
+{
+    return quint8(bitFunction(functionCode) ? quint32(nPoint + 7) / 8u : 2u * (quint32(nPoint) & 0xFFu));
+}
+
+quint8 requestFlags(const CompileTable::Row &row, bool write)
+{
+    quint8 flags = 0;
+    if (write && row.text(kOnChange).trimmed().toUpper() == QLatin1String("Y"))
+        flags |= 0x01;
+    if (row.yes(kSwap))
+        flags |= 0x04;
+    if (row.yes(kSwapWord))
+        flags |= 0x08;
+    return flags;
 }
 
 quint8 formatCode(const QString &text)

@@ -57,39 +57,6 @@ const TableRegistration kSetAccess{
 
 const QString kFormatSnmp = QStringLiteral("Format_SNMP");
 
-qint64 number(const GridRows::Row &row, int cell)
-{
-    return IntegerRule::toInt64(row.value(cell), 0);
-}
-
-// The rows of the file's sections: without the Format SNMP cell when the file has no such
-// attribute.
-QList<TableFile::Rows> fileRows(const ModbusMasterFiles::Tables &tables, bool formatSnmp)
-{
-    QList<TableFile::Rows> out{tables.read, tables.write};
-    if (!formatSnmp) {
-        const int cells[] = {ModbusMasterFiles::ReadCell::FormatSnmp, ModbusMasterFiles::WriteCell::FormatSnmp};
-        for (int t = 0; t < 2; ++t) {
-            for (TableFile::Row &row : out[t]) {
-                if (row.size() > cells[t])
-                    row.removeAt(cells[t]);
-            }
-        }
-    }
-    return out;
-}
-
-ModbusMasterFiles::ReadResult fromFile(TableFile::ReadResult file)
-{
-    ModbusMasterFiles::ReadResult r;
-    if (file.ok()) {
-        r.tables.read = file.sections.value(0);
-        r.tables.write = file.sections.value(1);
-    }
-    r.file = std::move(file);
-    return r;
-}
-
 } // namespace
 
 namespace ModbusMasterFiles {
@@ -118,12 +85,43 @@ const TableFileSpec &spec()
 
 QList<TableFile::Section> sections(int converterType)
 {
-    QList<TableFile::Section> out = spec().sections;
-    if (!hasFormatSnmp(converterType)) {
+    return sections(kSetAccess, hasFormatSnmp(converterType));
+}
+
+QList<TableFile::Section> sections(const TableRegistration &registration, bool formatSnmp)
+{
+    QList<TableFile::Section> out = registration.spec().sections;
+    if (!formatSnmp) {
         for (TableFile::Section &s : out)
             s.attributes.removeIf([](const TableFile::Attribute &a) { return a.name == kFormatSnmp; });
     }
     return out;
+}
+
+QList<TableFile::Rows> fileRows(const TableRegistration &registration, const Tables &tables, bool formatSnmp)
+{
+    QList<TableFile::Rows> out{tables.read, tables.write};
+    if (formatSnmp)
+        return out;
+    for (int t = 0; t < 2; ++t) {
+        const int cell = registration.sections.at(t).column(QLatin1StringView("Format_SNMP"));
+        for (TableFile::Row &row : out[t]) {
+            if (cell >= 0 && row.size() > cell)
+                row.removeAt(cell);
+        }
+    }
+    return out;
+}
+
+ReadResult fromFile(TableFile::ReadResult file)
+{
+    ReadResult r;
+    if (file.ok()) {
+        r.tables.read = file.sections.value(0);
+        r.tables.write = file.sections.value(1);
+    }
+    r.file = std::move(file);
+    return r;
 }
 
 bool hasFormatSnmp(int converterType)
@@ -175,13 +173,19 @@ bool isBitType(const QString &type, bool writeTable)
 
 qint64 lastByte(const GridRows::Row &row, bool writeTable)
 {
-    const int type = writeTable ? int(WriteCell::Type) : int(ReadCell::Type);
-    const int nPoint = writeTable ? int(WriteCell::NPoint) : int(ReadCell::NPoint);
-    const int position = writeTable ? int(WriteCell::Position) : int(ReadCell::Position);
-    const int bit = writeTable ? int(WriteCell::Bit) : int(ReadCell::Bit);
-    if (isBitType(row.value(type), writeTable))
-        return number(row, position) + (number(row, nPoint) + number(row, bit) - 1) / 8;
-    return number(row, position) + 2 * number(row, nPoint) - 1;
+    if (writeTable)
+        return lastByte(row.value(WriteCell::Type), row.value(WriteCell::Position), row.value(WriteCell::NPoint),
+                        row.value(WriteCell::Bit), true);
+    return lastByte(row.value(ReadCell::Type), row.value(ReadCell::Position), row.value(ReadCell::NPoint),
+                    row.value(ReadCell::Bit), false);
+}
+
+qint64 lastByte(const QString &type, const QString &position, const QString &nPoint, const QString &bit, bool writeTable)
+{
+    auto number = [](const QString &text) { return IntegerRule::toInt64(text, 0); };
+    if (isBitType(type, writeTable))
+        return number(position) + (number(nPoint) + number(bit) - 1) / 8;
+    return number(position) + 2 * number(nPoint) - 1;
 }
 
 QStringList headers(int table)
@@ -219,14 +223,14 @@ ReadResult fromXml(const QByteArray &bytes)
 
 QByteArray toXml(const Tables &tables, int converterType)
 {
-    return TableFile::toXml(spec().root, sections(converterType), fileRows(tables, hasFormatSnmp(converterType)),
-                            swVersion(converterType));
+    return TableFile::toXml(spec().root, sections(converterType),
+                            fileRows(kSetAccess, tables, hasFormatSnmp(converterType)), swVersion(converterType));
 }
 
 bool write(const QString &path, const Tables &tables, int converterType, QString *error)
 {
     return TableFile::write(path, spec().root, sections(converterType),
-                            fileRows(tables, hasFormatSnmp(converterType)), swVersion(converterType), error);
+                            fileRows(kSetAccess, tables, hasFormatSnmp(converterType)), swVersion(converterType), error);
 }
 
 } // namespace ModbusMasterFiles

@@ -68,6 +68,7 @@ bool isBitType(const QString &type, bool writeTable);
 // Position + (NPoint + Start Bit - 1) / 8 for bits (a Start Bit that is not a number counts
 // as 0). Cells that are not numbers count as 0.
 qint64 lastByte(const GridRows::Row &row, bool writeTable);
+qint64 lastByte(const QString &type, const QString &position, const QString &nPoint, const QString &bit, bool writeTable);
 
 // The column headers of a table (0 read, 1 write) in the current language, every cell's, and
 // which of them the window shows: Format SNMP only when `formatShown`.
@@ -86,6 +87,14 @@ struct ReadResult {
 };
 ReadResult read(const QString &path);
 ReadResult fromXml(const QByteArray &bytes);
+
+// The access files of both master families (serial and TCP) share their shape: two sections
+// of requests whose "Format_SNMP" attribute only the SNMP agent types keep. The sections of
+// such a file, without "Format_SNMP" unless `formatSnmp`; the rows as the file holds them
+// (each row keeps every cell of its table); the tables of a file read.
+QList<TableFile::Section> sections(const TableRegistration &registration, bool formatSnmp);
+QList<TableFile::Rows> fileRows(const TableRegistration &registration, const Tables &tables, bool formatSnmp);
+ReadResult fromFile(TableFile::ReadResult file);
 
 // The whole document for the type: root, version comment, both sections.
 QByteArray toXml(const Tables &tables, int converterType);

@@ -4,6 +4,7 @@
 #include "core/editors/DeviceNetFiles.h"
 #include "core/editors/J1939Files.h"
 #include "core/editors/ModbusMasterFiles.h"
+#include "core/editors/ModbusTcpMasterFiles.h"
 
 int TableSectionRegistration::column(QLatin1StringView attribute) const
 {
@@ -36,6 +37,7 @@ const QList<const TableRegistration *> &all()
         l += DeviceNetFiles::registrations();
         l += J1939Files::registrations();
         l += ModbusMasterFiles::registrations();
+        l += ModbusTcpMasterFiles::registrations();
         return l;
     }();
     return list;

@@ -32,6 +32,8 @@ AreaSizes modbusMaster(int type, const ParGenKeys &keys)
         return {FixedArea, FixedArea};
     // A missing key or a text that is not a number gives 0, outside the usable sizes.
     auto area = [&keys](const char *key) { return usableArea(keys.toInt(QString::fromLatin1(key), 0)); };
+    if (VariantCatalogue::inFamily(Family::ModbusTcpMaster, type))
+        return {area("MODBUS_TCP_MASTER_NB_OUT"), area("MODBUS_TCP_MASTER_NB_IN")};
     return {area("MODBUS_MASTER_NB_OUT"), area("MODBUS_MASTER_NB_IN")};
 }
 

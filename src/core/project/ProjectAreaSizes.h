@@ -15,9 +15,10 @@ AreaSizes read(const QString &projectFolder, int fallback = AreaSizes::Default);
 AreaSizes fromParGen(const QString &parGenPath, int fallback = AreaSizes::Default);
 AreaSizes fromKeys(const ParGenKeys &keys, int fallback = AreaSizes::Default);
 
-// The areas of the Modbus master access tables: `in` the read area ("MODBUS_MASTER_NB_OUT"),
-// `out` the write area ("MODBUS_MASTER_NB_IN"), each 512 when missing, not a number or outside
-// 1..1439; the types with an SNMP agent exchange fixed 1024-byte areas.
+// The areas of the Modbus master access tables, serial and TCP: `in` the read area
+// ("MODBUS_MASTER_NB_OUT", on the TCP master "MODBUS_TCP_MASTER_NB_OUT"), `out` the write area
+// ("MODBUS_MASTER_NB_IN" / "MODBUS_TCP_MASTER_NB_IN"), each 512 when missing, not a number or
+// outside 1..1439; the types with an SNMP agent exchange fixed 1024-byte areas.
 AreaSizes modbusMaster(int type, const ParGenKeys &keys);
 AreaSizes modbusMaster(int type, const QString &projectFolder);
 

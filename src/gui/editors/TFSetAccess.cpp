@@ -6,10 +6,6 @@
 
 #include "core/editors/EditorTexts.h"
 #include "core/editors/ModbusMasterChecks.h"
-#include "core/params/ParGenFile.h"
-#include "core/params/ParGenKeys.h"
-#include "core/params/SnmpMapType.h"
-#include "core/project/ProjectAreaSizes.h"
 #include "core/shell/InputFile.h"
 #include "core/shell/Workspace.h"
 #include "gui/shell/FileDialogs.h"
@@ -24,66 +20,11 @@ constexpr int Title = 247, Description = 248, Ok = 249, Cancel = 250, DeleteRow 
 constexpr int ReadN = 255, WriteN = 265, DeleteConfirm = 295, CopyRow = 1825, PasteRow = 1826;
 } // namespace Txt
 
-QStringList numbers(int count)
-{
-    QStringList list;
-    list.reserve(count);
-    for (int i = 0; i < count; ++i)
-        list << QString::number(i);
-    return list;
-}
-
-// The grid columns of a table from its registration: the header of each, the editor its
-// cells take and a width.
-QList<GridColumn> columns(int table)
-{
-    const QList<TableColumn> &cells = registration().sections.at(table).columns;
-    const bool write = table == 1;
-    QList<GridColumn> out;
-    for (int c = 0; c < cells.size(); ++c) {
-        const TableColumn &col = cells.at(c);
-        const QLatin1StringView name = col.name();
-        GridColumn g;
-        if (col.kind == ColumnKind::Check)
-            g = GridColumn::checkBox(col.header, 64);
-        else if (name == QLatin1String("Type"))
-            g = GridColumn::pickList(col.header, write ? writeTypes() : readTypes(), false, 120);
-        else if (name == QLatin1String("Position"))
-            g = GridColumn::pickList(col.header, numbers(DefaultArea), false, 70);
-        else if (name == QLatin1String("Bit"))
-            g = GridColumn::pickList(col.header, numbers(8), false, 60);
-        else if (name == QLatin1String("Format_SNMP"))
-            g = GridColumn::pickList(col.header, formatItems(), false, 130);
-        else
-            g = GridColumn::text(col.header, name == QLatin1String("Mnemonic") ? 160 : 76);
-        out << g;
-    }
-    return out;
-}
-
-EditorTable table(int t)
-{
-    EditorTable e;
-    e.tabObjectName = QString::fromLatin1(t == 0 ? "TS_Modbus_Read" : "TS_Modbus_Write");
-    e.tabText = registration().sections.at(t).header;
-    e.gridObjectName = QString::fromLatin1(t == 0 ? "ACG_Modbus_Read" : "ACG_Modbus_Write");
-    e.rows = Rows;
-    e.rowNumberHeaderText = t == 0 ? Txt::ReadN : Txt::WriteN;
-    e.columns = columns(t);
-    e.blankRow = blankRow(t == 1);
-    e.keyColumn = ReadCell::SlaveId;
-    return e;
-}
-
-Tables tables(const QList<GridRows::Rows> &rows)
-{
-    return {rows.value(0), rows.value(1)};
-}
-
 } // namespace
 
 TFSetAccess::TFSetAccess(Workspace &workspace, int converterType, QWidget *parent)
-    : TableEditorBase(workspace, converterType, parent)
+    : ModbusAccessWindow(workspace, converterType,
+                         {ReadCell::Position, WriteCell::Position, ReadCell::FormatSnmp, WriteCell::FormatSnmp}, parent)
 {
     setObjectName(QStringLiteral("TFSetAccess"));
     EditorCaptions c;
@@ -97,7 +38,10 @@ TFSetAccess::TFSetAccess(Workspace &workspace, int converterType, QWidget *paren
     c.copyRow = Txt::CopyRow;
     c.pasteRow = Txt::PasteRow;
     c.csvExport = true;
-    build(spec(), {table(0), table(1)}, c, 1180);
+    build(spec(),
+          {table(registration(), 0, Rows, Txt::ReadN, blankRow(false), ReadCell::SlaveId),
+           table(registration(), 1, Rows, Txt::WriteN, blankRow(true), WriteCell::SlaveId)},
+          c, 1180);
     // The import sits beside the export; its caption is fixed like the export's.
     m_import = new QPushButton(QStringLiteral("Import CSV"), this);
     m_import->setObjectName(QStringLiteral("Btn_Import_CSV"));
@@ -108,29 +52,9 @@ TFSetAccess::TFSetAccess(Workspace &workspace, int converterType, QWidget *paren
     Hide_Columns();
 }
 
-void TFSetAccess::Hide_Columns()
-{
-    const QString parGen = workspace().projectFile(QStringLiteral("ParGen.xml"));
-    const int mapType = hasFormatSnmp(converterType()) ? SnmpMapType::of(converterType(), parGen) : 1;
-    m_formatShown = ModbusMasterChecks::formatShown(converterType(), mapType);
-    // Grid column 0 is the N column: a cell's column is its index plus one.
-    grid(0)->setColumnHidden(ReadCell::FormatSnmp + 1, !m_formatShown);
-    grid(1)->setColumnHidden(WriteCell::FormatSnmp + 1, !m_formatShown);
-}
-
-void TFSetAccess::prepare()
-{
-    const QString folder = workspace().projectFolder();
-    m_areas = folder.isEmpty() ? ProjectAreaSizes::modbusMaster(converterType(), ParGenKeys())
-                               : ProjectAreaSizes::modbusMaster(converterType(), folder);
-    grid(0)->gridModel()->setColumnItems(ReadCell::Position, numbers(m_areas.in));
-    grid(1)->gridModel()->setColumnItems(WriteCell::Position, numbers(m_areas.out));
-    Hide_Columns();
-}
-
 CheckFault TFSetAccess::check(const QList<GridRows::Rows> &rows) const
 {
-    return ModbusMasterChecks::check(tables(rows), m_areas, m_formatShown);
+    return ModbusMasterChecks::check(tables(rows), areas(), formatShown());
 }
 
 QString TFSetAccess::swVersion() const

@@ -7,6 +7,7 @@
 #include "core/descriptors/GsdWriter.h"
 #include "core/descriptors/GsdmlWriter.h"
 #include "core/descriptors/MibWriter.h"
+#include "core/editors/ModbusTcpMasterFiles.h"
 #include "core/shell/LanguageIndex.h"
 #include "core/shell/LanguageTable.h"
 #include "gui/descriptors/ProfibusGsdStep.h"
@@ -21,6 +22,7 @@
 #include "gui/editors/TFReceiveNMEA.h"
 #include "gui/editors/TFReStart_Devices.h"
 #include "gui/editors/TFSNMP_Trap_Access.h"
+#include "gui/editors/TFModbus_TCP_Master_Set_Access.h"
 #include "gui/editors/TFSetAccess.h"
 #include "gui/editors/TFSet_PDO_Access.h"
 #include "gui/editors/TFSet_SDO_Client_Access.h"
@@ -145,6 +147,8 @@ void wireSteps(TFMain &main)
     // "Set Access" of the types whose requests are ModbusM_SetAccess.xml (the TCP masters have their own).
     if (VariantCatalogue::tableFiles(main.converterType()).contains(ModbusMasterFiles::fileName()))
         wireWindow<TFSetAccess>(main, Step::SetAccess);
+    if (VariantCatalogue::tableFiles(main.converterType()).contains(ModbusTcpMasterFiles::fileName()))
+        wireWindow<TFModbus_TCP_Master_Set_Access>(main, Step::SetAccess);
     if (AdvancedFunctions::offered(main.converterType())) {
         main.setAdvancedFunctionsAction([&main, window = static_cast<TFAdvanceFunctions *>(nullptr)]() mutable {
             lazily(main, window).exec();

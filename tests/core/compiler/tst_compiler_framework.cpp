@@ -183,8 +183,7 @@ private slots:
         QTest::addColumn<int>("type");
         QTest::addColumn<QStringList>("missing");
         QTest::newRow("DeviceNet slave") << 2 << QStringList{"the DeviceNet slave compile rule"};
-        QTest::newRow("Modbus TCP slave with SNMP")
-            << 17 << QStringList{"the Modbus TCP slave compile rule"};
+        QTest::newRow("EtherNet/IP") << 13 << QStringList{"the EtherNet/IP compile rule"};
     }
     void missingPartsAreNamed()
     {

@@ -45,6 +45,9 @@ private slots:
         QTest::newRow("28 nmea send") << 28 << "Btn_NMEA_Send_Frame" << "TFTransmitNMEA";
         QTest::newRow("33 snmp access") << 33 << "Btn_SNMP_Trap" << "TFSNMP_Trap_Access";
         QTest::newRow("15 snmp access") << 15 << "Btn_SNMP_Trap" << "TFSNMP_Trap_Access";
+        QTest::newRow("4 set access") << 4 << "Btn_ModM_SetAccess" << "TFSetAccess";
+        QTest::newRow("11 set access") << 11 << "Btn_ModM_SetAccess" << "TFModbus_TCP_Master_Set_Access";
+        QTest::newRow("19 set access") << 19 << "Btn_ModM_SetAccess" << "TFModbus_TCP_Master_Set_Access";
     }
     void wiredStepsOpenTheirWindows()
     {
