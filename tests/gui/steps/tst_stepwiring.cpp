@@ -142,9 +142,9 @@ private slots:
 
     void updateDeviceWithoutCompileRuleOpensNothing()
     {
-        // M-Bus images are not part of this build: the compile says so and no window opens.
+        // DeviceNet slave images are not part of this build: the compile says so and no window opens.
         QTemporaryDir home;
-        TFMain main(10, home.path());
+        TFMain main(2, home.path());
         wireSteps(main);
         QCOMPARE(main.workspace().createProject("P"), Workspace::CreateResult::Created);
         bool opened = false;
