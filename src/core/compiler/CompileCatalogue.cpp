@@ -4,13 +4,19 @@
 #include "core/compiler/CanopenCompileRule.h"
 #include "core/compiler/CompileContext.h"
 #include "core/compiler/DeviceNetCompileRule.h"
+#include "core/compiler/DeviceNetSlaveCompileRule.h"
+#include "core/compiler/DmxCompileRule.h"
+#include "core/compiler/EtherNetIPCompileRule.h"
 #include "core/compiler/EthernetCompileRule.h"
 #include "core/compiler/J1939CompileRule.h"
 #include "core/compiler/MBusCompileRule.h"
 #include "core/compiler/ModbusMasterCompileRule.h"
+#include "core/compiler/ModbusSlaveCompileRule.h"
 #include "core/compiler/ModbusTcpCompileRule.h"
 #include "core/compiler/ProfibusCompileRule.h"
 #include "core/compiler/ProfibusSnmpCompileRule.h"
+#include "core/compiler/SerialCompileRule.h"
+#include "core/compiler/SnmpSlaveCompileRule.h"
 #include "core/compiler/SnmpTrapTable.h"
 
 namespace {
@@ -29,21 +35,21 @@ const QList<RuleEntry> &rules()
         {CompileRule::CANopen, "CANopen", &CanopenCompileRule::fill, {BankSection::CanopenTables, BankSection::NodeGuardTable}},
         {CompileRule::Can, "CAN", &CanCompileRule::fill, {BankSection::CanFrameTable}},
         {CompileRule::DeviceNetMaster, "DeviceNet master", &DeviceNetCompileRule::fill, {BankSection::DeviceNetTables}},
-        {CompileRule::DeviceNetSlave, "DeviceNet slave", nullptr, {}},
+        {CompileRule::DeviceNetSlave, "DeviceNet slave", &DeviceNetSlaveCompileRule::fill, {}},
         {CompileRule::Profibus, "PROFIBUS", &ProfibusCompileRule::fill, {}},
         {CompileRule::ModbusMaster, "Modbus master", &ModbusMasterCompileRule::fill, {BankSection::ModbusAccessTable}},
-        {CompileRule::ModbusSlave, "Modbus slave", nullptr, {}},
+        {CompileRule::ModbusSlave, "Modbus slave", &ModbusSlaveCompileRule::fill, {}},
         {CompileRule::J1939, "J1939", &J1939CompileRule::fill, {BankSection::J1939Tables}},
         {CompileRule::Nmea2000, "NMEA 2000", &J1939CompileRule::fill, {BankSection::Nmea2000Tables}},
-        {CompileRule::Serial, "Serial", nullptr, {}},
+        {CompileRule::Serial, "Serial", &SerialCompileRule::fill, {}},
         {CompileRule::MBus, "M-Bus", &MBusCompileRule::fill,
          {BankSection::MBusNetworkImageAt2049, BankSection::MBusNetworkImageAt1, BankSection::MBusSnmpSection}},
         {CompileRule::ModbusTcpMaster, "Modbus TCP master", &ModbusTcpCompileRule::fillMaster, {BankSection::ModbusTcpAccessTable}},
         {CompileRule::ModbusTcpSlave, "Modbus TCP slave", &ModbusTcpCompileRule::fillSlave, {}},
-        {CompileRule::EtherNetIP, "EtherNet/IP", nullptr, {}},
-        {CompileRule::SnmpSlave, "SNMP slave", nullptr, {}},
+        {CompileRule::EtherNetIP, "EtherNet/IP", &EtherNetIPCompileRule::fill, {}},
+        {CompileRule::SnmpSlave, "SNMP slave", &SnmpSlaveCompileRule::fill, {}},
         {CompileRule::ProfibusSnmp, "PROFIBUS slave / SNMP", &ProfibusSnmpCompileRule::fill, {}},
-        {CompileRule::Dmx, "DMX", nullptr, {BankSection::DmxDefaultTable}},
+        {CompileRule::Dmx, "DMX", &DmxCompileRule::fill, {BankSection::DmxDefaultTable}},
         {CompileRule::Ethernet, "Ethernet", &EthernetCompileRule::fill, {}},
     };
     return list;

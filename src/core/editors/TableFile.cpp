@@ -147,7 +147,7 @@ QByteArray toXml(const QString &rootName, const QList<Section> &sections, const 
             xml.writeStartElement(section.element);
         const Rows sectionRows = s < rows.size() ? rows.at(s) : Rows();
         for (const Row &row : sectionRows) {
-            xml.writeStartElement(QStringLiteral("row"));
+            xml.writeStartElement(section.rowElement);
             for (int a = 0; a < section.attributes.size(); ++a)
                 xml.writeAttribute(section.attributes.at(a).name, a < row.size() ? cleanCell(row.at(a)) : QString());
             xml.writeEndElement();

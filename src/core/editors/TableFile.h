@@ -31,6 +31,7 @@ struct Attribute {
 struct Section {
     QString element;            // child of the root; empty: the rows sit directly under the root
     QList<Attribute> attributes;
+    QString rowElement = QStringLiteral("row");    // the name a row is written with
 };
 
 using Row = QStringList;        // cell texts in attribute order

@@ -37,6 +37,7 @@ struct TableSectionRegistration {
     QList<TableColumn> columns;             // in file order
     int rowLimit = 0;                       // rows the window holds
     int header = -1;                        // language entry naming the table (its tab)
+    const char *rowElement = "row";         // the name a row is written with
 
     // The position of the attribute among the columns, -1 when the section has none.
     int column(QLatin1StringView attribute) const;

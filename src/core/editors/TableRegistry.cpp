@@ -2,6 +2,7 @@
 
 #include "core/editors/CanopenFiles.h"
 #include "core/editors/DeviceNetFiles.h"
+#include "core/editors/DmxDefaultFile.h"
 #include "core/editors/J1939Files.h"
 #include "core/editors/ModbusMasterFiles.h"
 #include "core/editors/ModbusTcpMasterFiles.h"
@@ -19,7 +20,7 @@ TableFileSpec TableRegistration::spec() const
 {
     TableFileSpec spec{name(), QString::fromLatin1(root), {}};
     for (const TableSectionRegistration &s : sections) {
-        TableFile::Section section{QString::fromLatin1(s.element), {}};
+        TableFile::Section section{QString::fromLatin1(s.element), {}, QString::fromLatin1(s.rowElement)};
         for (const TableColumn &c : s.columns)
             section.attributes.append({QString::fromLatin1(c.attribute), c.missing, QString::fromLatin1(c.def)});
         spec.sections.append(section);
@@ -37,6 +38,7 @@ const QList<const TableRegistration *> &all()
         l += DeviceNetFiles::registrations();
         l += J1939Files::registrations();
         l += ModbusMasterFiles::registrations();
+        l += DmxDefaultFile::registrations();
         l += ModbusTcpMasterFiles::registrations();
         return l;
     }();

@@ -49,6 +49,19 @@ inline constexpr int HeaderEnableReStart = 1607;
 inline constexpr int HeaderMnemonic = 1608;
 } // namespace ReStartDevices
 
+// DMX default values window
+namespace DmxDefault {
+inline constexpr int Caption = 941;
+inline constexpr int Description = 942;
+inline constexpr int Ok = 943;
+inline constexpr int Cancel = 944;
+inline constexpr int HeaderChannel = 945;
+inline constexpr int HeaderDefaultValue = 946;
+inline constexpr int HeaderMnemonic = 947;
+inline constexpr int ErrorRow = 948;
+inline constexpr int ValueRange = 949;
+} // namespace DmxDefault
+
 // SNMP trap list window of the M-Bus network
 namespace SnmpTrapMBus {
 inline constexpr int Caption = 1900;

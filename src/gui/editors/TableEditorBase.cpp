@@ -315,6 +315,15 @@ TableFile::ReadResult TableEditorBase::readFile(const QString &path) const
     return TableFile::read(path, m_file.sections);
 }
 
+void TableEditorBase::setRowCount(int table, int rows)
+{
+    if (table < 0 || table >= m_grids.size() || rows < 0)
+        return;
+    m_tables[table].rows = rows;
+    GridModel *model = m_grids.at(table)->gridModel();
+    model->setRows(GridRows::emptyRows(rows, model->dataColumns(), openRow(m_tables.at(table))));
+}
+
 QList<GridRows::Rows> TableEditorBase::rowsToSave() const
 {
     QList<GridRows::Rows> out;

@@ -84,6 +84,9 @@ protected:
     void setOpenRow(const GridRows::Row &cells) { m_openRow = cells; }
     // Every row is in use and saved (a fixed list), and no row rule applies.
     void setAllRowsInUse(bool all) { m_allRowsInUse = all; }
+    // A table whose number of rows follows the project (set in prepare()): the table gets
+    // `rows` rows as a window opens, and a longer file loads its first `rows` rows.
+    void setRowCount(int table, int rows);
     // Where a window adds its own buttons, left of OK.
     QHBoxLayout *buttonRow() const { return m_buttonRow; }
 

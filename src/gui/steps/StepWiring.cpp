@@ -18,6 +18,7 @@
 #include "gui/editors/TFDefOffset.h"
 #include "gui/editors/TFCAN_Rec_Frames.h"
 #include "gui/editors/TFCAN_Send_Frame.h"
+#include "gui/editors/TFDMXDefVal.h"
 #include "gui/editors/TFNodeGuard.h"
 #include "gui/editors/TFReceiveJ1939.h"
 #include "gui/editors/TFReceiveNMEA.h"
@@ -145,6 +146,7 @@ void wireSteps(TFMain &main)
     wireWindow<TFReceiveNMEA>(main, Step::NmeaRec);
     wireWindow<TFTransmitNMEA>(main, Step::NmeaSend);
     wireWindow<TFSNMP_Trap_Access>(main, Step::SnmpTrap);
+    wireWindow<TFDMXDefVal>(main, Step::DmxDefault);
     wireWindow<TFMeter_Bus>(main, Step::MBus);
     main.setScanDecodeAction([&main, window = static_cast<TFScanDecode *>(nullptr)](int deviceCode,
                                                                                  const QString &mbusPath) mutable {

@@ -45,6 +45,8 @@ private slots:
         QTest::newRow("28 nmea send") << 28 << "Btn_NMEA_Send_Frame" << "TFTransmitNMEA";
         QTest::newRow("33 snmp access") << 33 << "Btn_SNMP_Trap" << "TFSNMP_Trap_Access";
         QTest::newRow("15 snmp access") << 15 << "Btn_SNMP_Trap" << "TFSNMP_Trap_Access";
+        QTest::newRow("22 dmx default values") << 22 << "Btn_DMX_Default" << "TFDMXDefVal";
+        QTest::newRow("29 dmx default values") << 29 << "Btn_DMX_Default" << "TFDMXDefVal";
         QTest::newRow("4 set access") << 4 << "Btn_ModM_SetAccess" << "TFSetAccess";
         QTest::newRow("11 set access") << 11 << "Btn_ModM_SetAccess" << "TFModbus_TCP_Master_Set_Access";
         QTest::newRow("19 set access") << 19 << "Btn_ModM_SetAccess" << "TFModbus_TCP_Master_Set_Access";
@@ -140,13 +142,15 @@ private slots:
         FileDialogs::setScripted(false);
     }
 
-    void updateDeviceWithoutCompileRuleOpensNothing()
+    void updateDeviceAfterAFailedCompileOpensNothing()
     {
-        // DeviceNet slave images are not part of this build: the compile says so and no window opens.
+        // A variable without its data size stops the compile: the message names it and no window opens.
         QTemporaryDir home;
-        TFMain main(2, home.path());
+        TFMain main(10, home.path());
         wireSteps(main);
         QCOMPARE(main.workspace().createProject("P"), Workspace::CreateResult::Created);
+        QVERIFY(TestSupport::writeFile(home.filePath("PROJECTS/P/M_Bus.xml"),
+                                       "<M-Bus_Network><Nodo><Variabile Enable=\"1\" Type=\"0\" Fun_Field=\"0\"/></Nodo></M-Bus_Network>"));
         bool opened = false;
         QTimer::singleShot(0, this, [&opened] {
             if (QWidget *w = QApplication::activeModalWidget()) {
@@ -158,7 +162,7 @@ private slots:
         QVERIFY(!opened);
         const auto shown = MessageBox::takeShown();
         QCOMPARE(shown.size(), 1);
-        QVERIFY2(shown.first().text.contains("cannot be compiled yet"), qPrintable(shown.first().text));
+        QVERIFY2(shown.first().text.contains("\"Dim\""), qPrintable(shown.first().text));
         QVERIFY(QDir(home.filePath("PROJECTS/P/bin")).isEmpty());
     }
 
