@@ -9,7 +9,10 @@
 #include "CliCommand.h"
 #include "MbusText.h"
 #include "core/mbus/MBusDecoder.h"
+#include "core/mbus/MBusScanSave.h"
 #include "core/mbus/TMBusScanDecode.h"
+#include "core/project/MBusProject.h"
+#include "core/shell/AtomicFile.h"
 #include "core/shell/IntegerRule.h"
 
 namespace {
@@ -51,7 +54,8 @@ public:
     QString usage() const override
     {
         return QStringLiteral("mbus-scan (--udp IP | --serial DEVICE) [--secondary] [--baud N] "
-                              "[--parity none|even|odd] [--cut-after N] [--snd-nke] [--app-reset] [--remote] [--json]");
+                              "[--parity none|even|odd] [--cut-after N] [--snd-nke] [--app-reset] [--remote] [--from A] [--to B] "
+                              "[--save PROJECT] [--add] [--replace] [--csv FILE] [--json]");
     }
     QString summary() const override { return QStringLiteral("find and read the meters on an M-Bus line"); }
 
@@ -62,14 +66,33 @@ public:
         const bool sndNke = c.takeFlag(QStringLiteral("--snd-nke"));
         const bool appReset = c.takeFlag(QStringLiteral("--app-reset"));
         const bool remote = c.takeFlag(QStringLiteral("--remote"));
+        const bool add = c.takeFlag(QStringLiteral("--add"));
+        const bool replace = c.takeFlag(QStringLiteral("--replace"));
+        bool fromGiven = false, toGiven = false, saveGiven = false, csvGiven = false;
+        const QString fromText = c.takeOption(QStringLiteral("--from"), &fromGiven);
+        const QString toText = c.takeOption(QStringLiteral("--to"), &toGiven);
+        const QString saveProject = c.takeOption(QStringLiteral("--save"), &saveGiven);
+        const QString csvPath = c.takeOption(QStringLiteral("--csv"), &csvGiven);
         bool udpGiven = false, serialGiven = false, baudGiven = false, parityGiven = false, cutGiven = false;
         const QString ip = c.takeOption(QStringLiteral("--udp"), &udpGiven);
         const QString device = c.takeOption(QStringLiteral("--serial"), &serialGiven);
         const QString baudText = c.takeOption(QStringLiteral("--baud"), &baudGiven);
         const QString parityText = c.takeOption(QStringLiteral("--parity"), &parityGiven);
         const QString cutText = c.takeOption(QStringLiteral("--cut-after"), &cutGiven);
-        if (!c.args.isEmpty() || udpGiven == serialGiven)
+        if (!c.args.isEmpty() || udpGiven == serialGiven || (saveGiven && add == replace) || (!saveGiven && (add || replace)))
             return usageError(c);
+        const int first = fromGiven ? IntegerRule::toInt32(fromText, -1) : 0;
+        const int last = toGiven ? IntegerRule::toInt32(toText, -1) : 250;
+        if (first < 0 || last > 250 || first > last) {
+            *c.err << "--from and --to must be addresses 0..250, --from not above --to" << Qt::endl;
+            return ExitUsage;
+        }
+        QString saveFolder;
+        if (saveGiven) {
+            saveFolder = c.projectFolder(saveProject);
+            if (saveFolder.isEmpty())
+                return ExitRefused;
+        }
 
         QHostAddress gateway;
         if (udpGiven && (!gateway.setAddress(ip) || gateway.protocol() != QAbstractSocket::IPv4Protocol)) {
@@ -114,6 +137,7 @@ public:
                          Qt::QueuedConnection);
 
         InterruptGuard guard;
+        engine.setPrimaryRange(first, last);
         engine.startThread();
         engine.setGate(true);
         const bool started = engine.Start_Scan(
@@ -161,6 +185,29 @@ public:
         if (result == TMBusScanDecode::ResultNoAnalyzer) {
             *c.err << "Error! Device Analyzer not found" << Qt::endl;
             return ExitRefused;
+        }
+        if (csvGiven) {
+            QString error;
+            if (!AtomicFile::write(csvPath, MBusScanSave::csv(meters), &error)) {
+                *c.err << csvPath << ": " << error << Qt::endl;
+                return ExitRefused;
+            }
+        }
+        if (saveGiven && !aborted) {
+            MBusScanSave::Options o;
+            o.secondaryScan = secondary;
+            o.sndNke = sndNke;
+            o.appReset = appReset;
+            o.cutAfter = qMax(1, cutAfter);   // telegrams read per meter
+            const MBusScanSave::Result saved =
+                MBusScanSave::write(MBusProject::networkPath(saveFolder), meters, {}, o,
+                                    add ? MBusScanSave::Mode::Add : MBusScanSave::Mode::Replace);
+            for (const QString &w : saved.warnings)
+                *c.err << w << Qt::endl;
+            if (!saved.ok) {
+                *c.err << saved.error << Qt::endl;
+                return ExitRefused;
+            }
         }
         if (aborted) {
             *c.err << "Scan aborted." << Qt::endl;

@@ -9,6 +9,7 @@
 #include "core/compiler/EtherNetIPCompileRule.h"
 #include "core/compiler/EthernetCompileRule.h"
 #include "core/compiler/J1939CompileRule.h"
+#include "core/compiler/MBusCompileRule.h"
 #include "core/compiler/ModbusMasterCompileRule.h"
 #include "core/compiler/ModbusSlaveCompileRule.h"
 #include "core/compiler/ModbusTcpCompileRule.h"
@@ -41,7 +42,8 @@ const QList<RuleEntry> &rules()
         {CompileRule::J1939, "J1939", &J1939CompileRule::fill, {BankSection::J1939Tables}},
         {CompileRule::Nmea2000, "NMEA 2000", &J1939CompileRule::fill, {BankSection::Nmea2000Tables}},
         {CompileRule::Serial, "Serial", &SerialCompileRule::fill, {}},
-        {CompileRule::MBus, "M-Bus", nullptr, {BankSection::MBusNetworkImage, BankSection::MBusSnmpSection}},
+        {CompileRule::MBus, "M-Bus", &MBusCompileRule::fill,
+         {BankSection::MBusNetworkImageAt2049, BankSection::MBusNetworkImageAt1, BankSection::MBusSnmpSection}},
         {CompileRule::ModbusTcpMaster, "Modbus TCP master", &ModbusTcpCompileRule::fillMaster, {BankSection::ModbusTcpAccessTable}},
         {CompileRule::ModbusTcpSlave, "Modbus TCP slave", &ModbusTcpCompileRule::fillSlave, {}},
         {CompileRule::EtherNetIP, "EtherNet/IP", &EtherNetIPCompileRule::fill, {}},
@@ -73,7 +75,8 @@ const QList<SectionEntry> &sections()
         {BankSection::MBusFirstBlock, "first M-Bus parameter block", BlockId::MBusFirst, nullptr},
         {BankSection::MBusSecondBlock, "second M-Bus parameter block", BlockId::MBusSecond, nullptr},
         {BankSection::MBusMarker, "M-Bus image marker", std::nullopt, &buildMBusMarker},
-        {BankSection::MBusNetworkImage, "M-Bus network image", std::nullopt, nullptr},
+        {BankSection::MBusNetworkImageAt2049, "M-Bus network image", std::nullopt, nullptr},
+        {BankSection::MBusNetworkImageAt1, "M-Bus network image copy", std::nullopt, nullptr},
         {BankSection::MBusSnmpSection, "M-Bus SNMP section", std::nullopt, nullptr},
     };
     return list;

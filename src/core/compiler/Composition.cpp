@@ -95,9 +95,9 @@ Composition files(int type)
         return make({{"bank.bin", {S::BaseBlock}}, {"bank_K64.bin", {S::ExtendedBlock}}});
     case 10:
     case 21:
-        return make({{"bank.bin", {S::MBusFirstBlock, S::MBusMarker, S::MBusNetworkImage}},
+        return make({{"bank.bin", {S::MBusFirstBlock, S::MBusMarker, S::MBusNetworkImageAt2049}},
                      {"bank1.bin", {S::MBusSecondBlock}},
-                     {"bank2.bin", {S::MBusMarker, S::MBusNetworkImage}},
+                     {"bank2.bin", {S::MBusMarker, S::MBusNetworkImageAt1}},
                      {"bank3.bin", VariantCatalogue::record(type).snmpAgent ? QList<BankSection>{S::MBusSnmpSection} : QList<BankSection>{}}},
                     VariantCatalogue::record(type).snmpAgent ? QList<TableAddress>{{B::MBusSecond, 768, 0x80000}, {B::MBusSecond, 772, 0x80000}}
                                : QList<TableAddress>{});

@@ -31,7 +31,8 @@ enum class BankSection {
     MBusFirstBlock,
     MBusSecondBlock,
     MBusMarker,          // the single byte 192 before the M-Bus network image
-    MBusNetworkImage,
+    MBusNetworkImageAt2049,  // the M-Bus network image as bank.bin holds it (offsets from 2049)
+    MBusNetworkImageAt1,     // the same image as bank2.bin holds it (offsets from 1)
     MBusSnmpSection,
 };
 

@@ -12,16 +12,11 @@ bool upperIs(const CompileTable::Row &row, QLatin1StringView attribute, QLatin1S
     return row.text(attribute).toUpper() == value;
 }
 
-// The IP address as a number whose most significant byte is the first octet; an octet that
-// is missing or not an integer 0..255 counts as 0.
 quint32 ipNumber(const CompileTable::Row &row)
 {
     if (!row.has(QLatin1StringView("IP_Address")))
         return 0;
-    quint32 n = 0;
-    for (int octet : SnmpTrapFile::ipOctets(row.text(QLatin1StringView("IP_Address"))))
-        n = (n << 8) | quint32(qMax(0, octet));
-    return n;
+    return SnmpTrapTable::ipNumber(row.text(QLatin1StringView("IP_Address")));
 }
 
 void putRecord(QByteArray &bytes, int at, const CompileTable::Row &row, bool writeList, const SnmpTrapTraits &traits)
@@ -73,6 +68,14 @@ int fillList(QByteArray &bytes, int base, const QList<CompileTable::Row> &rows, 
 } // namespace
 
 namespace SnmpTrapTable {
+
+quint32 ipNumber(const QString &text)
+{
+    quint32 n = 0;
+    for (int octet : SnmpTrapFile::ipOctets(text))
+        n = (n << 8) | quint32(qMax(0, octet));
+    return n;
+}
 
 quint8 conversionCode(const QString &text)
 {

@@ -30,6 +30,10 @@ struct Image {
     int writeCount = 0;
 };
 
+// An IP address text as the 32-bit number stored in a record, the first octet most
+// significant; an octet that is missing or not an integer 0..255 counts as 0.
+quint32 ipNumber(const QString &text);
+
 // The conversion code of a "Conversion" text (trimmed, any case); 0 for any other text.
 quint8 conversionCode(const QString &text);
 

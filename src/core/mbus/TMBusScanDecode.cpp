@@ -32,6 +32,12 @@ TMBusScanDecode::~TMBusScanDecode()
         m_transport->close();
 }
 
+void TMBusScanDecode::setPrimaryRange(int first, int last)
+{
+    m_nextFirstPrimary = qBound(0, first, 250);
+    m_nextLastPrimary = qBound(0, last, 250);
+}
+
 bool TMBusScanDecode::Start_Scan(TScanType scanType, TSelectHardware hardware, Callback callback, bool remoteScan,
                                  int fixCFieldValue, bool fixCField, int cutAfter, bool sndNke, bool appReset,
                                  int parity, int baudrate, const QString &address)
@@ -50,6 +56,8 @@ bool TMBusScanDecode::Start_Scan(TScanType scanType, TSelectHardware hardware, C
     m_parity = parity;
     m_baud = baudrate > 0 ? baudrate : 2400;
     m_address = address;
+    m_firstPrimary = m_nextFirstPrimary;
+    m_lastPrimary = m_nextLastPrimary;
     m_transport = m_factory(hardware, address, m_baud, parity);
     m_step = 0;
     m_answerArrived = false;
@@ -284,10 +292,10 @@ void TMBusScanDecode::step()
         }
         break;
 
-    // --- primary addresses 0..250 ---
+    // --- primary addresses, 0..250 unless a range was set ---
     case 2:
         m_timeoutCalc = shortTime;
-        m_idDevPrimary = -1;
+        m_idDevPrimary = m_firstPrimary - 1;
         report(ReportStart, 0, 0);
         m_clock->sleep(500);
         sendFrame(MBusFrames::sndNke(MBusFrames::Broadcast), shortTime);
@@ -301,7 +309,7 @@ void TMBusScanDecode::step()
         m_timeoutCalc = shortTime;
         m_numFrameRead = 0;
         ++m_idDevPrimary;
-        if (m_idDevPrimary > 250 || m_stopScan.load()) {
+        if (m_idDevPrimary > m_lastPrimary || m_stopScan.load()) {
             report(ReportEnd, 0, 0);
             m_result = ResultOk;
             m_step = 200;

@@ -42,6 +42,9 @@ public:
     bool Start_Scan(TScanType scanType, TSelectHardware hardware, Callback callback, bool remoteScan,
                     int fixCFieldValue, bool fixCField, int cutAfter, bool sndNke, bool appReset, int parity,
                     int baudrate, const QString &address);
+    // The primary addresses a primary scan asks, from `first` to `last` (0..250 by default);
+    // taken by the next Start_Scan. Out-of-range values are bounded to 0..250.
+    void setPrimaryRange(int first, int last);
     void Stop_Scan();   // after the current meter
     void Abort_Scan();  // at once; the gateway still leaves analyzer mode
 
@@ -92,6 +95,10 @@ private:
     bool m_appReset = false;
     bool m_sndNke = false;
     int m_cutAfter = 0;
+    int m_firstPrimary = 0;
+    int m_lastPrimary = 250;
+    int m_nextFirstPrimary = 0;
+    int m_nextLastPrimary = 250;
     bool m_fixCField = false;
     int m_fixCFieldValue = 0;
     int m_addTimeout = 0;

@@ -12,9 +12,7 @@ bool snmpButtonsEnabledByMapType(const QString &parGenPath)
 
 bool snmpButtonsEnabledByMap(const QString &parGenPath)
 {
-    const ParGenKeys keys = ParGenKeys::read(parGenPath);
-    return keys.ok()
-           && keys.text(QStringLiteral("SNMP_MAP")).trimmed().compare(QLatin1String("VARIABLE"), Qt::CaseInsensitive) == 0;
+    return SnmpMapType::ofMBusKeys(ParGenKeys::read(parGenPath)) == 1;
 }
 
 } // namespace ParGenReaders

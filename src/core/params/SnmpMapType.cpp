@@ -27,4 +27,12 @@ int of(int type, const QString &parGenPath)
     return fromParGen(type) ? ofKeys(ParGenKeys::read(parGenPath)) : 1;
 }
 
+int ofMBusKeys(const ParGenKeys &keys)
+{
+    return keys.ok()
+                   && keys.text(QStringLiteral("SNMP_MAP")).trimmed().compare(QLatin1String("VARIABLE"), Qt::CaseInsensitive) == 0
+               ? 1
+               : 0;
+}
+
 } // namespace SnmpMapType

@@ -21,4 +21,9 @@ int ofKeys(const ParGenKeys &keys);
 int of(int type, const ParGenKeys &keys);
 int of(int type, const QString &parGenPath);
 
+// The M-Bus SNMP agent gateway's map type: 1 ("Variable", values in the trap lists) when
+// "SNMP_MAP", trimmed and in any letter case, is "VARIABLE"; 0 ("Fixed") otherwise, also when
+// the file or the key is missing or the file cannot be read.
+int ofMBusKeys(const ParGenKeys &keys);
+
 } // namespace SnmpMapType

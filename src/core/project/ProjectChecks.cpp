@@ -9,6 +9,7 @@
 #include "core/editors/SnmpTrapChecks.h"
 #include "core/editors/SnmpTrapFile.h"
 #include "core/editors/TableRegistry.h"
+#include "core/mbus/MBusNetworkChecks.h"
 #include "core/params/ParGenChecks.h"
 #include "core/params/ParGenFile.h"
 #include "core/params/ParGenForm.h"
@@ -40,6 +41,11 @@ AreaSizes canArea(const QString &path)
 }
 QString recInfo(int type, const QString &path) { return CanFrameChecks::checkRecInfoFile(type, path, canArea(path)); }
 QString sendInfo(int type, const QString &path) { return CanFrameChecks::checkSendInfoFile(type, path, canArea(path)); }
+// The M-Bus network is a tree of nodes and variables, not a table: it has no registration.
+QString mbusNetwork(int type, const QString &path)
+{
+    return MBusNetworkChecks::checkFile(path, VariantCatalogue::record(type).snmpAgent);
+}
 
 // The trap lists are checked as the editor shows them: the conversion columns count only when
 // the type has them and its map type is 1.
@@ -57,6 +63,7 @@ const PendingCheck kPending[] = {
     {Step::CanSendFrame, "CAN_Send_Frames.xml", &sendFrames, nullptr},
     {Step::CanSendInfo, "CAN_Send_Info.xml", &sendInfo, nullptr},
     {Step::SnmpTrap, "SNMP_Trap.xml", &snmpTraps, &hasTraps},
+    {Step::MBus, "M_Bus.xml", &mbusNetwork, nullptr},
 };
 
 const PendingCheck *pendingCheck(const QString &fileName)

@@ -7,6 +7,7 @@
 #include "core/descriptors/GsdWriter.h"
 #include "core/descriptors/GsdmlWriter.h"
 #include "core/descriptors/MibWriter.h"
+#include "core/project/MBusProject.h"
 #include "core/editors/ModbusTcpMasterFiles.h"
 #include "core/shell/LanguageIndex.h"
 #include "core/shell/LanguageTable.h"
@@ -32,6 +33,8 @@
 #include "gui/editors/TFTransmitNMEA.h"
 #include "gui/editors/TF_Rec_Info.h"
 #include "gui/editors/TF_Sen_Info.h"
+#include "gui/mbus/TFMeter_Bus.h"
+#include "gui/mbus/TFScanDecode.h"
 #include "gui/params/TFParGen.h"
 #include "gui/update/TFAdvanceFunctions.h"
 #include "gui/update/TFBootTCP.h"
@@ -144,6 +147,15 @@ void wireSteps(TFMain &main)
     wireWindow<TFTransmitNMEA>(main, Step::NmeaSend);
     wireWindow<TFSNMP_Trap_Access>(main, Step::SnmpTrap);
     wireWindow<TFDMXDefVal>(main, Step::DmxDefault);
+    wireWindow<TFMeter_Bus>(main, Step::MBus);
+    main.setScanDecodeAction([&main, window = static_cast<TFScanDecode *>(nullptr)](int deviceCode,
+                                                                                 const QString &mbusPath) mutable {
+        if (!window)
+            window = new TFScanDecode(&main);
+        // A project without a network yet gets one in its folder.
+        window->setTarget(deviceCode, mbusPath.isEmpty() ? MBusProject::networkPath(main.workspace().projectFolder()) : mbusPath);
+        window->exec();
+    });
     // "Set Access" of the types whose requests are ModbusM_SetAccess.xml (the TCP masters have their own).
     if (VariantCatalogue::tableFiles(main.converterType()).contains(ModbusMasterFiles::fileName()))
         wireWindow<TFSetAccess>(main, Step::SetAccess);

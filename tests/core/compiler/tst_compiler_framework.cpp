@@ -172,22 +172,11 @@ private slots:
         }
     }
 
-    void missingPartsAreNamed_data()
+    // Every family's rule and sections are in: no type is refused as not compilable yet.
+    void noTypeLacksAPart()
     {
-        QTest::addColumn<int>("type");
-        QTest::addColumn<QStringList>("missing");
-        QTest::newRow("M-Bus") << 10 << QStringList{"the M-Bus compile rule"};
-    }
-    void missingPartsAreNamed()
-    {
-        QFETCH(int, type);
-        QFETCH(QStringList, missing);
-        QCOMPARE(Compiler::missingParts(type), missing);
-        QTemporaryDir dir;
-        const CompileResult r = Compiler::compile(type, newProject(dir));
-        QVERIFY(!r.ok);
-        for (const QString &m : missing)
-            QVERIFY2(r.message.contains(m), qPrintable(r.message));
+        for (int type : VariantCatalogue::allTypes())
+            QVERIFY2(Compiler::missingParts(type).isEmpty(), qPrintable(Compiler::missingParts(type).join(", ")));
     }
 
     void compositionOfSharedRows()

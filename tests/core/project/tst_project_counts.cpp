@@ -16,23 +16,35 @@ private slots:
     {
         QTest::addColumn<QByteArray>("nodes");
         QTest::addColumn<int>("bytes");
-        auto var = [](const QByteArray &attrs) { return "<Variabile Enable=\"1\" " + attrs + "/>"; };
+        // An enabled variable; type and function 0 unless given.
+        auto var = [](const QByteArray &attrs) {
+            QByteArray v = "<Variabile Enable=\"1\" ";
+            if (!attrs.contains("Type="))
+                v += "Type=\"0\" ";
+            return v + "Fun_Field=\"0\" " + attrs + "/>";
+        };
+        // The count follows the compiled layout: a node without enabled variables takes no bytes.
         QTest::newRow("empty network counts 1") << QByteArray() << 1;
-        QTest::newRow("status and ident") << QByteArray("<Nodo Node_State=\"1\" Ident_Num=\"1\"/>") << 5;
-        QTest::newRow("disabled node skipped") << QByteArray("<Nodo Enable_Node=\"0\" Node_State=\"1\"/><Nodo Ident_Num=\"1\"/>") << 4;
-        QTest::newRow("non-numeric flags count 0") << QByteArray("<Nodo Node_State=\"yes\" Ident_Num=\"2\"/>") << 1;
+        QTest::newRow("status and ident without variables") << QByteArray("<Nodo Node_State=\"1\" Ident_Num=\"1\"/>") << 1;
+        QTest::newRow("status and ident") << "<Nodo Node_State=\"1\" Ident_Num=\"1\">" + var("Dim=\"0\"") + "</Nodo>" << 6;
+        QTest::newRow("disabled node skipped") << "<Nodo Enable_Node=\"0\" Node_State=\"1\">" + var("Dim=\"0\"") + "</Nodo><Nodo Ident_Num=\"1\">"
+                                                      + var("Dim=\"0\"") + "</Nodo>"
+                                               << 5;
+        QTest::newRow("non-numeric flags count 0") << "<Nodo Node_State=\"yes\" Ident_Num=\"2\">" + var("Dim=\"1\"") + "</Nodo>" << 2;
         QTest::newRow("dimensions") << "<Nodo>" + var("Dim=\"0\"") + var("Dim=\"1\"") + var("Dim=\"2\"") + var("Dim=\"3\"")
                                            + var("Dim=\"4\"") + var("Dim=\"5\"") + var("Dim=\"6\"") + var("Dim=\"9\"") + "</Nodo>"
                                     << 1 + 2 + 4 + 8 + 3 + 6 + 4 + 2;
         QTest::newRow("variable length") << "<Nodo>" + var("Dim=\"7\" Length=\"17\"") + var("Dim=\"7\"") + "</Nodo>" << 17;
-        QTest::newRow("disabled variable") << QByteArray("<Nodo><Variabile Enable=\"0\" Dim=\"3\"/><Variabile Dim=\"3\"/></Nodo>") << 1;
+        QTest::newRow("disabled variable") << QByteArray("<Nodo><Variabile Enable=\"0\" Type=\"0\" Fun_Field=\"0\" Dim=\"3\"/>"
+                                                         "<Variabile Type=\"0\" Fun_Field=\"0\" Dim=\"3\"/></Nodo>")
+                                           << 1;
         QTest::newRow("scale byte") << "<Nodo>" + var("Dim=\"1\" Scale=\"1\"") + "</Nodo>" << 3;
         QTest::newRow("time point six bytes by type") << "<Nodo Var_List_Type=\"0\">" + var("Dim=\"2\" Type=\"20\" TP_Mod_Regs=\"1\"")
                                                              + var("Dim=\"2\" Type=\"5\" TP_Mod_Regs=\"1\"") + "</Nodo>"
                                                       << 6 + 4;
-        QTest::newRow("time point six bytes by position") << "<Nodo Var_List_Type=\"1\">" + var("Dim=\"0\" Type=\"5\" TP_Mod_Regs=\"1\" Scale=\"1\"") + "</Nodo>"
-                                                          << 7;
-        QTest::newRow("forced 32-bit") << "<Nodo>" + var("Dim=\"3\" ForceInteger32=\"1\"") + var("Dim=\"0\" Conv_Float=\"1\"") + "</Nodo>" << 8;
+        QTest::newRow("by position: six bytes only for a time point") << "<Nodo Var_List_Type=\"1\">" + var("Dim=\"0\" Type=\"5\" TP_Mod_Regs=\"1\" Scale=\"1\"") + "</Nodo>"
+                                                          << 2;
+        QTest::newRow("forced 32-bit; Conv_Float is the SNMP agent's") << "<Nodo>" + var("Dim=\"3\" ForceInteger32=\"1\"") + var("Dim=\"0\" Conv_Float=\"1\"") + "</Nodo>" << 5;
     }
     void mbusBytesUsed()
     {

@@ -496,8 +496,9 @@ private slots:
         QVERIFY(!autoCalc->isChecked());
 
         normal->click();
-        const QByteArray mbus = "<M_Bus><Node Enable_Node=\"1\" Node_State=\"1\" Ident_Num=\"1\">"
-                                "<Var Enable=\"1\" Dim=\"3\"/><Var Enable=\"0\" Dim=\"3\"/></Node></M_Bus>";
+        const QByteArray mbus = "<M-Bus_Network><Nodo Enable_Node=\"1\" Node_State=\"1\" Ident_Num=\"1\">"
+                                "<Variabile Enable=\"1\" Type=\"0\" Fun_Field=\"0\" Dim=\"3\"/>"
+                                "<Variabile Enable=\"0\" Type=\"0\" Fun_Field=\"0\" Dim=\"3\"/></Nodo></M-Bus_Network>";
         QVERIFY(TestSupport::writeFile(QDir(p.ws.projectFolder()).filePath("M_Bus.xml"), mbus));
         autoCalc->click();
         QVERIFY(MessageBox::takeShown().isEmpty());

@@ -142,13 +142,15 @@ private slots:
         FileDialogs::setScripted(false);
     }
 
-    void updateDeviceWithoutCompileRuleOpensNothing()
+    void updateDeviceAfterAFailedCompileOpensNothing()
     {
-        // M-Bus images are not part of this build: the compile says so and no window opens.
+        // A variable without its data size stops the compile: the message names it and no window opens.
         QTemporaryDir home;
         TFMain main(10, home.path());
         wireSteps(main);
         QCOMPARE(main.workspace().createProject("P"), Workspace::CreateResult::Created);
+        QVERIFY(TestSupport::writeFile(home.filePath("PROJECTS/P/M_Bus.xml"),
+                                       "<M-Bus_Network><Nodo><Variabile Enable=\"1\" Type=\"0\" Fun_Field=\"0\"/></Nodo></M-Bus_Network>"));
         bool opened = false;
         QTimer::singleShot(0, this, [&opened] {
             if (QWidget *w = QApplication::activeModalWidget()) {
@@ -160,7 +162,7 @@ private slots:
         QVERIFY(!opened);
         const auto shown = MessageBox::takeShown();
         QCOMPARE(shown.size(), 1);
-        QVERIFY2(shown.first().text.contains("cannot be compiled yet"), qPrintable(shown.first().text));
+        QVERIFY2(shown.first().text.contains("\"Dim\""), qPrintable(shown.first().text));
         QVERIFY(QDir(home.filePath("PROJECTS/P/bin")).isEmpty());
     }
 
