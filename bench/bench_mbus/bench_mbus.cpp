@@ -10,6 +10,7 @@
 #include <algorithm>
 #include <cstdio>
 
+#include "BenchTiming.h"
 #include "core/compiler/Compiler.h"
 #include "core/mbus/MBusNetworkFile.h"
 #include "core/project/MBusProject.h"
@@ -18,12 +19,6 @@
 #include "gui/shell/MessageBox.h"
 
 namespace {
-
-double median(QList<double> v)
-{
-    std::sort(v.begin(), v.end());
-    return v.at(v.size() / 2);
-}
 
 QList<TNodo> network()
 {
@@ -100,8 +95,8 @@ int main(int argc, char **argv)
         bytes << t.nsecsElapsed() / 1e6;
     }
 
-    std::printf("compile type 10 (250 nodes, 2000 variables): median %.2f ms\n", median(compile));
-    std::printf("network window open: median %.1f ms, save (OK): median %.1f ms\n", median(open), median(save));
-    std::printf("bytes used after an edit: median %.3f ms\n", median(bytes));
+    std::printf("compile type 10 (250 nodes, 2000 variables): median %.2f ms\n", Bench::median(compile));
+    std::printf("network window open: median %.1f ms, save (OK): median %.1f ms\n", Bench::median(open), Bench::median(save));
+    std::printf("bytes used after an edit: median %.3f ms\n", Bench::median(bytes));
     return 0;
 }
