@@ -47,18 +47,7 @@ class TestEditorsModbusTcpWindow : public QObject {
 
     void open(int type, const QByteArray &parGen = {})
     {
-        MessageBox::setScripted(true);
-        MessageBox::takeShown();
-        m_ws = std::make_unique<Workspace>(type, m_home.path());
-        m_ws->startUp();
-        const QString name = QStringLiteral("P%1_%2_%3")
-                                 .arg(QTest::currentTestFunction())
-                                 .arg(type)
-                                 .arg(QTest::currentDataTag() ? qHash(QByteArray(QTest::currentDataTag())) : 0u);
-        QCOMPARE(m_ws->createProject(name), Workspace::CreateResult::Created);
-        QFile::remove(m_ws->projectFile("ParGen.xml"));
-        if (!parGen.isEmpty())
-            TestSupport::writeFile(m_ws->projectFile("ParGen.xml"), parGen);
+        QVERIFY(openProject(m_ws, m_home.path(), type, parGen));
     }
 
     // Pictures of both tabs when CORMANDER_SCREENSHOT_DIR names a folder.
