@@ -41,12 +41,12 @@ QString trapLine(const VariantRecord &r)
     const TrapTraits &t = r.traps;
     if (!t.lists)
         return QStringLiteral("       traps: -");
-    return QStringLiteral("       traps: %1 | %2 | %3 | %4 | %5 | %6 | %7/%8 | %9/%10 | sw %11")
-            .arg(t.writeList ? "write" : "read only", t.onCommandColumn ? "on-cmd column" : "-",
-                 t.conversionColumns ? "conversion columns" : "-", t.conversionCodes ? "conversion codes" : "-",
-                 t.onCommandFlag ? "on-cmd flag" : "-", hex(t.readAddress), hex(t.writeAddress),
-                 hex(t.extendedReadAddress), hex(t.extendedWriteAddress))
-            .arg(t.swVersion ? QString::fromLatin1(t.swVersion) : r.firmwareVersion);
+    const QStringList f{t.writeList ? "write" : "read only", t.onCommandColumn ? "on-cmd column" : "-",
+                        t.conversionColumns ? "conversion columns" : "-", t.conversionCodes ? "conversion codes" : "-",
+                        t.onCommandFlag ? "on-cmd flag" : "-", hex(t.readAddress) + '/' + hex(t.writeAddress),
+                        hex(t.extendedReadAddress) + '/' + hex(t.extendedWriteAddress),
+                        QStringLiteral("sw ") + (t.swVersion ? QString::fromLatin1(t.swVersion) : r.firmwareVersion)};
+    return QStringLiteral("       traps: ") + f.join(QStringLiteral(" | "));
 }
 
 QString formLine(const VariantRecord &r)
