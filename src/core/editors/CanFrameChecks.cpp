@@ -94,6 +94,21 @@ QString fileProblem(const TableFile::ReadResult &r, const QString &path)
     return {};
 }
 
+// The windows save the frames up to the first without a Cob-ID, and the compile reads every
+// row of the file: a row without one was written by hand and would stop the compile.
+template <class FrameRow>
+QString emptyCobId(const QList<FrameRow> &rows, const QString &path)
+{
+    QList<QString> keys;
+    keys.reserve(rows.size());
+    for (const FrameRow &r : rows)
+        keys.append(r.cobId);
+    const int used = CanFrameChecks::rowsInUse(keys);
+    if (used == keys.size())
+        return {};
+    return EditorTexts::emptyKeyCell(QFileInfo(path).fileName(), QString(), used + 1, QStringLiteral("Cob_Id"));
+}
+
 QString checkInfoFile(int type, const QString &path, bool receive, const AreaSizes &profinet)
 {
     const CanInfoLoad loaded =
@@ -223,6 +238,8 @@ QString checkRecFramesFile(const QString &path)
     const auto r = CanFrameFiles::readRecFrames(path);
     QString problem = fileProblem(r.file, path);
     if (problem.isEmpty() && r.file.ok())
+        problem = emptyCobId(r.rows, path);
+    if (problem.isEmpty() && r.file.ok())
         problem = recFrames(r.rows).message;
     return problem;
 }
@@ -231,6 +248,8 @@ QString checkSendFramesFile(const QString &path)
 {
     const auto r = CanFrameFiles::readSendFrames(path);
     QString problem = fileProblem(r.file, path);
+    if (problem.isEmpty() && r.file.ok())
+        problem = emptyCobId(r.rows, path);
     if (problem.isEmpty() && r.file.ok())
         problem = sendFrames(r.rows).message;
     return problem;

@@ -83,7 +83,8 @@ RequestFault requestFault(const GridRows::Row &r, const RequestRules &t, int are
         return step(MaxError, t.maxError);
     if (outside(cell(t.position), 0, area - 1))
         return step(Position, t.position, QString::number(area - 1));
-    if (isBitType(cell(t.type), t.write) && cell(t.bit).trimmed().isEmpty())
+    // The bit is picked from 0..7; one that does not convert would be read as bit 0.
+    if (isBitType(cell(t.type), t.write) && outside(cell(t.bit), 0, 7))
         return step(Bit, t.bit);
     if (lastByte(cell(t.type), cell(t.position), cell(t.nPoint), cell(t.bit), t.write) >= area)
         return step(LastByte, t.position);

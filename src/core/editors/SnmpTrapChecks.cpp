@@ -18,6 +18,7 @@ constexpr int ReadCommunity = 1061, ReadType = 1062, ReadTime = 1063, ReadPositi
 constexpr int WriteCommunity = 1072, WriteType = 1073, WritePosition = 1074, WriteBit = 1075, WriteBitString = 1076,
               WriteBits = 1077, WriteBytes = 1078, WriteDescription = 1079, WriteConversion = 1080;
 constexpr int DescriptionsDiffer = 1081;
+constexpr int ListTab = 1008;    // "SNMP Read", then "SNMP Write"
 } // namespace Txt
 
 namespace MTxt {
@@ -75,11 +76,13 @@ std::pair<int, int> rowFault(const SnmpTrapRow &r, bool writeList, bool conversi
         return {t.type, cell(ReadCell::Type, WriteCell::Type)};
     if (!writeList && timerTimeBad(r.onTimer, r.time))
         return {t.time, ReadCell::Time};
-    if (r.position.isEmpty())
+    // Position and Start Bit are picked from lists of numbers; a text that is none of them would
+    // reach the device as 0.
+    if (outside(r.position, 0, SnmpTrapChecks::Positions - 1))
         return {t.position, cell(ReadCell::Position, WriteCell::Position)};
-    if (r.bit.isEmpty())
-        return {t.bit, cell(ReadCell::Bit, WriteCell::Bit)};
     const bool isInt = r.isInt();
+    if (r.bit.isEmpty() || (isInt && outside(r.bit, 0, SnmpTrapChecks::Bits - 1)))
+        return {t.bit, cell(ReadCell::Bit, WriteCell::Bit)};
     if (!isInt && r.bit.trimmed() != QLatin1String("0"))
         return {t.bitString, cell(ReadCell::Bit, WriteCell::Bit)};
     if (outside(r.numBits, 1, isInt ? 64 : 16))
@@ -195,8 +198,18 @@ QString checkFile(const QString &path, int converterType, bool conversionShown)
     const SnmpTrapFile::ReadResult r = SnmpTrapFile::read(path, converterType);
     if (r.missing())
         return {};
+    const QString name = QFileInfo(path).fileName();
     if (!r.ok())
-        return EditorTexts::unreadableFile(QFileInfo(path).fileName(), r.error);
+        return EditorTexts::unreadableFile(name, r.error);
+    // The window saves the rows up to the first without a Community Name; the compile reads
+    // every row, so a row without one (and every row after it) was written by hand.
+    const QList<SnmpTrapRow> *lists[] = {&r.data.read, &r.data.write};
+    for (int t = 0; t < 2; ++t) {
+        const int used = SnmpTrapFile::rowsInUse(*lists[t]);
+        if (used < lists[t]->size())
+            return EditorTexts::emptyKeyCell(name, Lang::text(Txt::ListTab + t), used + 1,
+                                             QStringLiteral("Community_Name"));
+    }
     return check(r.data, conversionShown).message;
 }
 

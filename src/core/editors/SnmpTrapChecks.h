@@ -12,6 +12,10 @@
 // of all those rows must differ ("Error!! The Descriptions must be all differents", no row).
 namespace SnmpTrapChecks {
 
+// The Position and Start Bit cells are picked from 0..Positions-1 and 0..Bits-1.
+constexpr int Positions = 1024;
+constexpr int Bits = 8;
+
 // `conversionShown`: the Conversion columns are on screen, so the cell must not be empty.
 // The fault's row is the grid row (1-based) for the window to select; the message carries the
 // N-column number. The uniqueness fault has table -1 and row 0.

@@ -108,6 +108,47 @@ private slots:
         QCOMPARE(fault.column, column);
     }
 
+    // The windows save no row after the first without a Cob-ID and the compile reads every row
+    // of the file: the project check refuses a file holding one, naming the row.
+    void fileWithEmptyCobIdRefused_data()
+    {
+        QTest::addColumn<bool>("receive");
+        QTest::addColumn<QStringList>("cobIds");
+        QTest::addColumn<int>("row");
+        QTest::newRow("receive, between two frames") << true << QStringList{"1", "", "3"} << 2;
+        QTest::newRow("receive, last row") << true << QStringList{"1", "2", ""} << 3;
+        QTest::newRow("send, first row") << false << QStringList{"", "2"} << 1;
+        QTest::newRow("send, none empty") << false << QStringList{"1", "2"} << 0;
+    }
+    void fileWithEmptyCobIdRefused()
+    {
+        QFETCH(bool, receive);
+        QFETCH(QStringList, cobIds);
+        QFETCH(int, row);
+        QTemporaryDir dir;
+        const QString path = dir.filePath(receive ? "CAN_Rec_Frames.xml" : "CAN_Send_Frames.xml");
+        if (receive) {
+            QList<CanRecFrameRow> rows;
+            for (const QString &id : cobIds)
+                rows.append(rec(id, A, "1", "0"));
+            QVERIFY(CanFrameFiles::writeRecFrames(path, rows, "1.115"));
+        } else {
+            QList<CanSendFrameRow> rows;
+            for (const QString &id : cobIds)
+                rows.append(send(id, A, "1", "0"));
+            QVERIFY(CanFrameFiles::writeSendFrames(path, rows, "1.115"));
+        }
+        const QString message = receive ? CanFrameChecks::checkRecFramesFile(path) : CanFrameChecks::checkSendFramesFile(path);
+        if (row == 0) {
+            QCOMPARE(message, QString());
+            return;
+        }
+        QCOMPARE(message, QStringLiteral("Error! The file %1: row %2 has an empty \"Cob_Id\"; a row without it cannot be "
+                                         "compiled or described.")
+                              .arg(QFileInfo(path).fileName())
+                              .arg(row));
+    }
+
     void rowsInUseStopAtTheFirstEmptyCobId()
     {
         QCOMPARE(CanFrameChecks::rowsInUse({"1", " ", "", "4"}), 2);

@@ -109,6 +109,9 @@ private slots:
         wr("write position 150", WriteCell::Position, "150",
            "Error row 1!! [Modbus Write] Position must be between 0 and 99");
         wr("write bit empty", WriteCell::Bit, "", "Error row 1!! [Modbus Write] Bit must be between 0 and 7");
+        wr("write bit not a number", WriteCell::Bit, "n/a", "Error row 1!! [Modbus Write] Bit must be between 0 and 7");
+        wr("write bit 8", WriteCell::Bit, "8", "Error row 1!! [Modbus Write] Bit must be between 0 and 7");
+        wr("write bit 7", WriteCell::Bit, " 7", "");
         wr("write last byte", WriteCell::Position, "99", "");
         wr("write format empty", WriteCell::FormatSnmp, "",
            "Error row 1!! [Modbus Write] Select a Format SNMP from the list", true);

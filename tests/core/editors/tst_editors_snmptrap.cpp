@@ -68,6 +68,14 @@ private slots:
             {"position", false, false, [](SnmpTrapRow &r) { r.position = ""; }, ReadCell::Position, -1,
              "[SNMP Read] Position must be selected"},
             {"start bit", false, false, [](SnmpTrapRow &r) { r.bit = ""; }, ReadCell::Bit, -1, "[SNMP Read] Start Bit must be selected"},
+            {"position not a number", false, false, [](SnmpTrapRow &r) { r.position = "n/a"; }, ReadCell::Position, -1,
+             "[SNMP Read] Position must be selected"},
+            {"position beyond the list", false, false, [](SnmpTrapRow &r) { r.position = "1024"; }, ReadCell::Position, -1,
+             "[SNMP Read] Position must be selected"},
+            {"int start bit not a number", false, false, [](SnmpTrapRow &r) { r.bit = "x"; }, ReadCell::Bit, -1,
+             "[SNMP Read] Start Bit must be selected"},
+            {"int start bit 8", false, false, [](SnmpTrapRow &r) { r.bit = "8"; }, ReadCell::Bit, -1,
+             "[SNMP Read] Start Bit must be selected"},
             {"string start bit 3", false, false, [](SnmpTrapRow &r) { r.type = "String"; r.bit = "3"; }, ReadCell::Bit, -1,
              "[SNMP Read] Start Bit must be 0 if Type is String"},
             {"int 65 bits", false, false, [](SnmpTrapRow &r) { r.numBits = "65"; }, ReadCell::NumBits, -1,
@@ -91,6 +99,10 @@ private slots:
             {"w position", true, false, [](SnmpTrapRow &r) { r.position = ""; }, -1, WriteCell::Position,
              "[SNMP Write] Position must be selected"},
             {"w start bit", true, false, [](SnmpTrapRow &r) { r.bit = ""; }, -1, WriteCell::Bit,
+             "[SNMP Write] Start Bit must be selected"},
+            {"w position negative", true, false, [](SnmpTrapRow &r) { r.position = "-1"; }, -1, WriteCell::Position,
+             "[SNMP Write] Position must be selected"},
+            {"w int start bit not a number", true, false, [](SnmpTrapRow &r) { r.bit = "one"; }, -1, WriteCell::Bit,
              "[SNMP Write] Start Bit must be selected"},
             {"w string start bit", true, false, [](SnmpTrapRow &r) { r.type = "String"; r.bit = "1"; }, -1, WriteCell::Bit,
              "[SNMP Write] Start Bit must be 0 if Type is String"},
@@ -293,6 +305,36 @@ private slots:
         TestSupport::writeFile(path, "<SNMP_Trap><SNMP_Trap_Read><row Community_Name=\"a\" Type=\"Int\" Position=\"1\" Bit=\"0\" "
                                      "NumBits=\"1\" IP_Address=\"1.2.3.4\"/></SNMP_Trap_Read></SNMP_Trap>");
         QCOMPARE(SnmpTrapChecks::checkFile(path, 33, true), QString());
+    }
+
+    // The window saves no row after the first without a Community Name, and the compile reads
+    // every row: a file holding one is refused, naming the list, the row and the attribute.
+    void emptyCommunityInFileRefused_data()
+    {
+        QTest::addColumn<QByteArray>("read");
+        QTest::addColumn<QByteArray>("write");
+        QTest::addColumn<QString>("message");
+        const QByteArray good = R"(<row Enable="Y" Community_Name="a" Type="Int" Position="1" Bit="0" NumBits="1" IP_Address="1.2.3.4"/>)";
+        const QByteArray blank = R"(<row Enable="Y" Community_Name=" " Type="Int" Position="2" Bit="0" NumBits="1" IP_Address="1.2.3.4"/>)";
+        const QByteArray none = R"(<row Enable="N" Type="Int" Position="2" Bit="0" NumBits="1"/>)";
+        const QString tail = "\"; a row without it cannot be compiled or described.";
+        QTest::newRow("read, row 2 blank, row 3 after it") << good + blank + good << QByteArray()
+            << "Error! The file SNMP_Trap.xml: row 2 of [SNMP Read] has an empty \"Community_Name" + tail;
+        QTest::newRow("read, last row disabled without one") << good + none << QByteArray()
+            << "Error! The file SNMP_Trap.xml: row 2 of [SNMP Read] has an empty \"Community_Name" + tail;
+        QTest::newRow("write, first row") << good << none + good
+            << "Error! The file SNMP_Trap.xml: row 1 of [SNMP Write] has an empty \"Community_Name" + tail;
+    }
+    void emptyCommunityInFileRefused()
+    {
+        QFETCH(QByteArray, read);
+        QFETCH(QByteArray, write);
+        QFETCH(QString, message);
+        QTemporaryDir dir;
+        const QString path = dir.filePath("SNMP_Trap.xml");
+        TestSupport::writeFile(path, "<SNMP_Trap><SNMP_Trap_Read>" + read + "</SNMP_Trap_Read><SNMP_Trap_Write>" + write
+                                         + "</SNMP_Trap_Write></SNMP_Trap>");
+        QCOMPARE(SnmpTrapChecks::checkFile(path, 33, false), message);
     }
 
     void longTexts()
