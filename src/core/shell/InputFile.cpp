@@ -33,7 +33,7 @@ static QString notRegularMessage()
 
 #ifdef Q_OS_UNIX
 
-Result read(const QString &path, qint64 maxBytes)
+Result readBlocks(const QString &path, qint64 maxBytes, const BlockSink &take)
 {
     if (path.isEmpty())
         return {};
@@ -60,17 +60,12 @@ Result read(const QString &path, qint64 maxBytes)
         ::close(fd);
         return refused(tooLargeMessage(maxBytes));
     }
-    Result r;
-    r.bytes.resize(qsizetype(st.st_size));
+    take.sizeHint(qint64(st.st_size));
+    char block[65536];
     qint64 have = 0;
     // A file that grows while it is read is still read only up to one byte past the cap.
     for (;;) {
-        if (have == r.bytes.size()) {
-            if (have > maxBytes)
-                break;
-            r.bytes.resize(qsizetype(qMin(have + 65536, maxBytes + 1)));
-        }
-        const ssize_t n = ::read(fd, r.bytes.data() + have, size_t(r.bytes.size() - have));
+        const ssize_t n = ::read(fd, block, size_t(qMin<qint64>(sizeof block, maxBytes + 1 - have)));
         if (n < 0) {
             if (errno == EINTR)
                 continue;
@@ -81,18 +76,21 @@ Result read(const QString &path, qint64 maxBytes)
         if (n == 0)
             break;
         have += n;
+        if (have > maxBytes) {
+            ::close(fd);
+            return refused(tooLargeMessage(maxBytes));
+        }
+        take.block(QByteArrayView(block, qsizetype(n)));
     }
     ::close(fd);
-    if (have > maxBytes)
-        return refused(tooLargeMessage(maxBytes));
-    r.bytes.truncate(qsizetype(have));
+    Result r;
     r.status = Result::Ok;
     return r;
 }
 
 #else
 
-Result read(const QString &path, qint64 maxBytes)
+Result readBlocks(const QString &path, qint64 maxBytes, const BlockSink &take)
 {
     if (path.isEmpty())
         return {};
@@ -106,14 +104,36 @@ Result read(const QString &path, qint64 maxBytes)
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly))
         return refused(file.errorString());
+    take.sizeHint(info.size());
+    char block[65536];
+    qint64 have = 0;
+    for (;;) {
+        const qint64 n = file.read(block, qMin<qint64>(sizeof block, maxBytes + 1 - have));
+        if (n < 0)
+            return refused(file.errorString());
+        if (n == 0)
+            break;
+        have += n;
+        if (have > maxBytes)
+            return refused(tooLargeMessage(maxBytes));
+        take.block(QByteArrayView(block, qsizetype(n)));
+    }
     Result r;
-    r.bytes = file.read(maxBytes + 1);
-    if (r.bytes.size() > maxBytes)
-        return refused(tooLargeMessage(maxBytes));
     r.status = Result::Ok;
     return r;
 }
 
 #endif
+
+Result read(const QString &path, qint64 maxBytes)
+{
+    QByteArray bytes;
+    Result r = readBlocks(path, maxBytes,
+                          {[&](qint64 size) { bytes.reserve(qsizetype(size)); },
+                           [&](QByteArrayView block) { bytes.append(block); }});
+    if (r.ok())
+        r.bytes = std::move(bytes);
+    return r;
+}
 
 } // namespace InputFile

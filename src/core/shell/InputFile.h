@@ -1,6 +1,9 @@
 #pragma once
 #include <QByteArray>
+#include <QByteArrayView>
 #include <QString>
+
+#include <functional>
 
 // The one way the program reads a file it did not write itself this run (project files,
 // the settings, language files): regular files only, never more than a cap, so that a
@@ -30,6 +33,16 @@ struct Result {
 // `maxBytes` bytes. A file that does not exist is Missing; anything else that cannot be read
 // whole is Refused with the reason.
 Result read(const QString &path, qint64 maxBytes);
+
+// The same file handed over block by block, for a reader that keeps less than the whole
+// file: `sizeHint` gets the size the file has when opened, `block` each block read in order.
+// The result carries the status and the reason, never the bytes; a file refused after some
+// blocks (it grew past the cap while read) has had those blocks delivered.
+struct BlockSink {
+    std::function<void(qint64 size)> sizeHint;
+    std::function<void(QByteArrayView block)> block;
+};
+Result readBlocks(const QString &path, qint64 maxBytes, const BlockSink &take);
 
 // "the file is larger than N MiB" for a cap in bytes.
 QString tooLargeMessage(qint64 maxBytes);

@@ -4,6 +4,9 @@
 #include <QFile>
 #include <QStringDecoder>
 
+#include <optional>
+#include <utility>
+
 #include "core/shell/InputFile.h"
 #include "core/shell/IntegerRule.h"
 #include "core/shell/ProjectXml.h"
@@ -101,7 +104,16 @@ void LanguageTable::setText(int index, const QString &text)
         m_texts[index] = text;
 }
 
-std::optional<LanguageTable::Entry> LanguageTable::parseLine(QStringView rawLine)
+namespace {
+
+// Where the value of a well-formed entry line sits in the line.
+struct Span {
+    int index = -1;
+    qsizetype start = 0;
+    qsizetype length = 0;
+};
+
+std::optional<Span> parseSpan(QStringView rawLine)
 {
     const QStringView line = trimmedBlanks(rawLine);
     if (!line.startsWith(QLatin1String("STR")))
@@ -115,7 +127,7 @@ std::optional<LanguageTable::Entry> LanguageTable::parseLine(QStringView rawLine
     if (indexLength <= 0)
         return std::nullopt;
     const std::optional<qint32> index = IntegerRule::toInt32(trimmedBlanks(line.mid(3, indexLength)).toString());
-    if (!index || *index < 0 || *index >= Size)
+    if (!index || *index < 0 || *index >= LanguageTable::Size)
         return std::nullopt;
 
     QStringView value = trimmedBlanks(line.mid(equals + 1));
@@ -136,25 +148,137 @@ std::optional<LanguageTable::Entry> LanguageTable::parseLine(QStringView rawLine
         if (close >= 0)
             value.truncate(close);
     }
-    QString text = value.toString();
+    return Span{*index, value.isEmpty() ? 0 : value.data() - rawLine.data(), value.size()};
+}
+
+// The encoding a language file's first bytes announce: UTF-8 or UTF-16 after a byte-order
+// mark (`skip` its length), Windows-1252 (no decoder) otherwise.
+struct Encoding {
+    std::optional<QStringDecoder::Encoding> decoder;
+    qsizetype skip = 0;
+};
+
+Encoding encodingOf(QByteArrayView head)
+{
+    if (head.startsWith("\xEF\xBB\xBF"))
+        return {QStringDecoder::Utf8, 3};
+    if (head.startsWith("\xFF\xFE"))
+        return {QStringDecoder::Utf16LE, 2};
+    if (head.startsWith("\xFE\xFF"))
+        return {QStringDecoder::Utf16BE, 2};
+    return {};
+}
+
+// A language file decoded and applied block by block: each line is applied as soon as it is
+// complete, so that besides the texts no more than the longest line is held.
+class LineFeed {
+public:
+    explicit LineFeed(QStringList &texts)
+        : m_texts(texts)
+    {
+    }
+
+    void block(QByteArrayView bytes)
+    {
+        if (!m_decided) {
+            // The byte-order mark decides the encoding: wait for its three bytes.
+            m_head.append(bytes);
+            if (m_head.size() < 3)
+                return;
+            decide();
+            bytes = QByteArrayView();
+        }
+        feed(bytes);
+    }
+
+    void finish()
+    {
+        if (!m_decided)
+            decide();
+        if (!m_pending.isEmpty())
+            applyPending();
+    }
+
+private:
+    void decide()
+    {
+        m_decided = true;
+        const QByteArray head = std::exchange(m_head, QByteArray());
+        const Encoding e = encodingOf(head);
+        if (e.decoder)
+            m_decoder.emplace(*e.decoder);
+        feed(QByteArrayView(head).sliced(e.skip));
+    }
+
+    void feed(QByteArrayView bytes)
+    {
+        if (bytes.isEmpty())
+            return;
+        const QString text = m_decoder ? QString((*m_decoder)(bytes)) : fromWindows1252(bytes);
+        const QStringView view(text);
+        qsizetype start = 0;
+        for (qsizetype i = 0; i < view.size(); ++i) {
+            if (view.at(i) != QLatin1Char('\n') && view.at(i) != QLatin1Char('\r'))
+                continue;
+            if (m_pending.isEmpty()) {
+                apply(view.sliced(start, i - start));
+            } else {
+                m_pending.append(view.sliced(start, i - start));
+                applyPending();
+            }
+            start = i + 1;
+        }
+        m_pending.append(view.sliced(start));
+    }
+
+    void apply(QStringView line)
+    {
+        if (const std::optional<Span> span = parseSpan(line)) {
+            QString text = line.sliced(span->start, span->length).toString();
+            dropControls(text);
+            m_texts[span->index] = std::move(text);
+        }
+    }
+
+    // A line that came in several blocks becomes its own value in place, never copied.
+    void applyPending()
+    {
+        QString line = std::exchange(m_pending, QString());
+        if (const std::optional<Span> span = parseSpan(line)) {
+            line.truncate(span->start + span->length);
+            line.remove(0, span->start);
+            dropControls(line);
+            m_texts[span->index] = std::move(line);
+        }
+    }
+
+    QStringList &m_texts;
+    bool m_decided = false;
+    QByteArray m_head;
+    std::optional<QStringDecoder> m_decoder;
+    QString m_pending;
+};
+
+} // namespace
+
+std::optional<LanguageTable::Entry> LanguageTable::parseLine(QStringView line)
+{
+    const std::optional<Span> span = parseSpan(line);
+    if (!span)
+        return std::nullopt;
+    QString text = line.sliced(span->start, span->length).toString();
     dropControls(text);
-    return Entry{*index, text};
+    return Entry{span->index, text};
 }
 
 QString LanguageTable::decode(const QByteArray &bytes)
 {
-    const QByteArrayView view(bytes);
-    if (view.startsWith("\xEF\xBB\xBF"))
-        return QString::fromUtf8(view.sliced(3));
-    if (view.startsWith("\xFF\xFE")) {
-        QStringDecoder decoder(QStringDecoder::Utf16LE);
-        return decoder.decode(view.sliced(2));
-    }
-    if (view.startsWith("\xFE\xFF")) {
-        QStringDecoder decoder(QStringDecoder::Utf16BE);
-        return decoder.decode(view.sliced(2));
-    }
-    return fromWindows1252(view);
+    const Encoding e = encodingOf(bytes);
+    const QByteArrayView text = QByteArrayView(bytes).sliced(e.skip);
+    if (!e.decoder)
+        return fromWindows1252(text);
+    QStringDecoder decoder(*e.decoder);
+    return decoder.decode(text);
 }
 
 int LanguageTable::overlay(QStringView fileText)
@@ -179,16 +303,18 @@ int LanguageTable::overlay(QStringView fileText)
 
 bool LanguageTable::overlayFile(const QString &path, QString *error)
 {
-    InputFile::Result file = InputFile::read(path, InputFile::MaxLanguageBytes);
+    // The lines go to a copy of the texts, which replaces them once the whole file is read.
+    QStringList texts = m_texts;
+    LineFeed feed(texts);
+    const InputFile::Result file = InputFile::readBlocks(path, InputFile::MaxLanguageBytes,
+                                                         {[](qint64) {}, [&](QByteArrayView b) { feed.block(b); }});
     if (!file.ok()) {
         if (error)
             *error = file.status == InputFile::Result::Missing ? QStringLiteral("the file does not exist") : file.error;
         return false;
     }
-    QString text = decode(file.bytes);
-    // The bytes are no longer needed once decoded: at most the text and one value stay.
-    file.bytes = QByteArray();
-    overlay(text);
+    feed.finish();
+    m_texts = std::move(texts);
     return true;
 }
 

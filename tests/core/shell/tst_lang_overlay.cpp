@@ -151,6 +151,54 @@ private slots:
         QCOMPARE(table.texts().size(), LanguageTable::Size);
     }
 
+    // A file is read block by block and each line applied as it completes; the texts must be
+    // those of the whole file decoded at once, wherever a block ends: inside a line, a
+    // character of several bytes, a line break pair or the byte-order mark.
+    void fileReadInBlocksAsAWhole_data()
+    {
+        QTest::addColumn<QByteArray>("bytes");
+        const int block = 65536;
+        QRandomGenerator random(20261214);
+        QByteArray garbage;
+        for (int i = 0; i < 3 * block; ++i)
+            garbage.append(char(random.bounded(256)));
+        QTest::newRow("garbage between entries")
+            << garbage + "\nSTR44 = buona riga\nSTR46 = " + QByteArray(3 * block, 'z') + "\r\n" + garbage.left(5000);
+        // Entries whose lines cross the block ends at every offset of a two-byte character.
+        QByteArray utf8("\xEF\xBB\xBF");
+        for (int i = 0; utf8.size() < 3 * block; ++i)
+            utf8 += "STR" + QByteArray::number(i % 2100) + " = " + QString(i % 997 + 1, QChar(0x00E9)).toUtf8()
+                    + (i % 3 ? "\n" : "\r\n");
+        QTest::newRow("utf-8 across blocks") << utf8;
+        QString wide;
+        for (int i = 0; wide.size() < block; ++i)
+            wide += QStringLiteral("STR%1 = %2\u4E2D%3\r\n").arg(i % 2100).arg(QString(i % 301, QChar(0x20AC))).arg(Pilcrow);
+        QTest::newRow("utf-16le across blocks") << utf16(wide, true);
+        QTest::newRow("utf-16be, odd end") << utf16(wide, false) + "\x00";
+        QByteArray crlf = QByteArray(block - 8, 'x');
+        crlf.prepend("STR9 = ");
+        QTest::newRow("line break pair split") << crlf + "\r\nSTR10 = dieci";
+        QTest::newRow("long value with controls") << "STR11 = " + Pilcrow.toLatin1() + QByteArray(2 * block, 'c') + "\x01\x7F\tq"
+                                                          + Pilcrow.toLatin1() + " /#/ remark";
+        for (const char *tiny : {"", "\xEF", "\xEF\xBB", "\xFF\xFE", "\xFE\xFF\x00", "STR1 = 1"})
+            QTest::addRow("tiny %d bytes", int(qstrlen(tiny))) << QByteArray(tiny);
+    }
+
+    void fileReadInBlocksAsAWhole()
+    {
+        QFETCH(QByteArray, bytes);
+        QTemporaryDir dir;
+        const QString path = dir.filePath(QStringLiteral("Test.lng"));
+        QVERIFY(TestSupport::writeFile(path, bytes));
+        LanguageTable whole;
+        whole.overlay(LanguageTable::decode(bytes));
+        LanguageTable blocks;
+        QString error;
+        QVERIFY2(blocks.overlayFile(path, &error), qPrintable(error));
+        for (int i = 0; i < LanguageTable::Size; ++i)
+            QCOMPARE(blocks.text(i), whole.text(i));
+    }
+
     void buildFromTheLanguageFolder()
     {
         QTemporaryDir home;
