@@ -4,6 +4,7 @@
 #include <QTest>
 
 #include "core/compiler/Compiler.h"
+#include "core/descriptors/GsdmlWriter.h"
 #include "core/editors/CanFrameFiles.h"
 #include "core/editors/SnmpTrapFile.h"
 #include "core/editors/TableRegistry.h"
@@ -162,6 +163,15 @@ bool compileTakesItsDefault(const QString &file, const QString &attribute)
     return cells.contains(file + QLatin1Char('/') + attribute);
 }
 
+// The cells the GSDML writer of the type needs as numbers: the frame families count the bytes
+// of a multi-packet receive row and of every NMEA 2000 send row; nothing else of a table is
+// read for the description.
+bool gsdmlNeedsNumber(const QString &file, const QString &attribute)
+{
+    static const QStringList files{"J1939_Rec_Frames.xml", "NMEA_Rec_Frames.xml", "NMEA_Send_Frames.xml"};
+    return attribute == QLatin1String("TP_NByte") && files.contains(file);
+}
+
 // The cells where the file format gives an empty value a meaning: the check, the window and
 // the compile all read it as the default.
 bool emptyIsDefault(const QString &file, const QString &attribute)
@@ -308,6 +318,15 @@ private slots:
         if (!compiled.ok)
             QVERIFY(compiled.files.isEmpty());
         QCOMPARE(QDir(folder + QStringLiteral("/bin")).entryList(QDir::Files), QStringList());
+
+        // The description of the PROFINET side refuses a count it needs and writes nothing.
+        if (GsdmlWriter::writesGsdml(t.type)) {
+            const QString gsdml = folder + QStringLiteral("/out.xml");
+            const DescriptorResult described = GsdmlWriter::write(t.type, folder, gsdml);
+            const bool refused = gsdmlNeedsNumber(t.spec.fileName, attribute);
+            QVERIFY2(described.ok != refused, qPrintable(described.message));
+            QCOMPARE(QFileInfo::exists(gsdml), !refused);
+        }
     }
 };
 
