@@ -37,6 +37,18 @@ bool outside(const QString &text, qint64 low, qint64 high)
     return v < low || v > high;
 }
 
+// The type as the compile reads it (blanks and letter case aside) is one the table offers;
+// any other text would be compiled as a register request nobody picked.
+bool knownType(const QString &type, bool writeTable)
+{
+    const QString t = type.trimmed();
+    for (const QString &item : writeTable ? writeTypes() : readTypes()) {
+        if (t.compare(item, Qt::CaseInsensitive) == 0)
+            return true;
+    }
+    return false;
+}
+
 bool enabled(const GridRows::Row &row)
 {
     return row.value(0) == QLatin1String("Y");
@@ -70,7 +82,7 @@ RequestFault requestFault(const GridRows::Row &r, const RequestRules &t, int are
     auto step = [&t](Message m, int c, const QString &limit = {}) { return RequestFault{t.firstText + m, limit, c}; };
     if (outside(cell(t.slaveId), t.slaveLow, t.slaveHigh))
         return step(SlaveId, t.slaveId);
-    if (cell(t.type).trimmed().isEmpty())
+    if (!knownType(cell(t.type), t.write))
         return step(Type, t.type);
     if (outside(cell(t.address), 0, 65535))
         return step(Address, t.address);

@@ -72,7 +72,10 @@ std::pair<int, int> rowFault(const SnmpTrapRow &r, bool writeList, bool conversi
     auto cell = [writeList](int readCell, int writeCell) { return writeList ? writeCell : readCell; };
     if (!SnmpTrapChecks::isAlphanumeric(r.communityName))
         return {t.community, cell(ReadCell::CommunityName, WriteCell::CommunityName)};
-    if (r.type.trimmed().isEmpty())
+    // The compile takes "INT" (letter case aside) as a number and anything else as a string:
+    // a type that is neither of the list's was not picked.
+    const QString type = r.type.toUpper();
+    if (type != QLatin1String("INT") && type != QLatin1String("STRING"))
         return {t.type, cell(ReadCell::Type, WriteCell::Type)};
     if (!writeList && timerTimeBad(r.onTimer, r.time))
         return {t.time, ReadCell::Time};

@@ -136,6 +136,15 @@ bool textKey(const QString &file, const QString &attribute)
     return keys.contains(file + QLatin1Char('/') + attribute);
 }
 
+// The text cells picked from a list whose item the compile turns into a code: a text that is
+// none of the items would be compiled as one nobody picked.
+bool pickedText(const QString &file, const QString &attribute)
+{
+    static const QStringList cells{"ModbusM_SetAccess.xml/Type", "ModbusTCPM_SetAccess.xml/Type",
+                                   "CAN_Rec_Frames.xml/Type", "CAN_Send_Frames.xml/Type", "SNMP_Trap.xml/Type"};
+    return cells.contains(file + QLatin1Char('/') + attribute);
+}
+
 // The cells the compile reads by a rule of its own instead of refusing them (the compile tests
 // fix those rules: a hand-edited file compiles as before); the check refuses them all the
 // same, so `check` is the gate for them.
@@ -158,6 +167,13 @@ bool compileTakesItsDefault(const QString &file, const QString &attribute)
         // a row without a community is sent without one.
         "SNMP_Trap.xml/Time", "SNMP_Trap.xml/Position", "SNMP_Trap.xml/Bit", "SNMP_Trap.xml/NumBits",
         "SNMP_Trap.xml/Community_Name",
+        // The CAN identifier type: anything but the 29-bit text is an 11-bit identifier.
+        "CAN_Rec_Frames.xml/Type", "CAN_Send_Frames.xml/Type",
+        // The Modbus request type: any other text reads input registers or writes holding
+        // registers.
+        "ModbusM_SetAccess.xml/Type", "ModbusTCPM_SetAccess.xml/Type",
+        // The trap type: anything but "INT" is a string.
+        "SNMP_Trap.xml/Type",
         // The node guarding times: a time that is not a number is written as 0.
         "NodeGuard.xml/GuardTime", "NodeGuard.xml/LifeTimeFactor"};
     return cells.contains(file + QLatin1Char('/') + attribute);
@@ -263,7 +279,7 @@ private slots:
         QVERIFY(!compiled.files.isEmpty());
     }
 
-    // Row 2 of 3 with one number left empty or given a text.
+    // Row 2 of 3 with one number (or key, or picked text) left empty or given a text.
     void badCellIsRefused_data()
     {
         QTest::addColumn<int>("table");
@@ -275,10 +291,10 @@ private slots:
             for (int s = 0; s < spec.sections.size(); ++s) {
                 for (const TableFile::Attribute &a : spec.sections.at(s).attributes) {
                     const bool number = isNumber(goodValue(spec.fileName, a.name, s, 1));
-                    if (!number && !textKey(spec.fileName, a.name))
+                    if (!number && !textKey(spec.fileName, a.name) && !pickedText(spec.fileName, a.name))
                         continue;
                     for (const char *value : {"", "n/a"}) {
-                        if (!number && *value)
+                        if (textKey(spec.fileName, a.name) && *value)
                             continue;   // a text key holds any text the check names itself
                         QTest::addRow("%s [%s] %s \"%s\"", qPrintable(spec.fileName),
                                       qPrintable(spec.sections.at(s).element), qPrintable(a.name), value)
