@@ -3,6 +3,7 @@
 #include <QFileInfo>
 
 #include "core/editors/EditorTexts.h"
+#include "core/shell/CommonRoutines.h"
 #include "core/shell/IntegerRule.h"
 #include "core/shell/LanguageTable.h"
 
@@ -100,7 +101,8 @@ RequestFault requestFault(const GridRows::Row &r, const RequestRules &t, int are
         return step(Bit, t.bit);
     if (lastByte(cell(t.type), cell(t.position), cell(t.nPoint), cell(t.bit), t.write) >= area)
         return step(LastByte, t.position);
-    if (formatShown && cell(t.format).trimmed().isEmpty())
+    // A format the compile does not know would be compiled as "Byte".
+    if (formatShown && !CommonRoutines::isDataType(cell(t.format)))
         return {t.formatText, {}, t.format};
     return {};
 }

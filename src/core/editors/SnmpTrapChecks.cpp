@@ -42,6 +42,18 @@ bool timerTimeBad(const QString &onTimer, const QString &time)
     return onTimer.toUpper() == QLatin1String("Y") && outside(time, 1, 1000000000);
 }
 
+// One of the conversions the list offers, as the compile reads it (blanks and letter case
+// aside); any other text would be compiled as no conversion.
+bool knownConversion(const QString &text)
+{
+    const QString t = text.trimmed();
+    for (const QString &item : SnmpTrapFile::conversionItems()) {
+        if (t.compare(item, Qt::CaseInsensitive) == 0)
+            return true;
+    }
+    return false;
+}
+
 struct ListTexts {
     int community, type, time, position, bit, bitString, bits, bytes, description, ip, conversion;
 };
@@ -94,7 +106,7 @@ std::pair<int, int> rowFault(const SnmpTrapRow &r, bool writeList, bool conversi
         return {t.description, cell(ReadCell::Description, WriteCell::Description)};
     if (!writeList && !SnmpTrapChecks::isValidIp(r.ipAddress))
         return {t.ip, ReadCell::IpAddress};
-    if (conversionShown && r.conversion.trimmed().isEmpty())
+    if (conversionShown && !knownConversion(r.conversion))
         return {t.conversion, cell(ReadCell::Conversion, WriteCell::Conversion)};
     return {-1, -1};
 }

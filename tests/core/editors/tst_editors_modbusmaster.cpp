@@ -100,6 +100,9 @@ private slots:
         rd("read format empty", ReadCell::FormatSnmp, " ",
            "Error row 1!! [Modbus Read] Select a Format SNMP from the list", true);
         rd("read format hidden", ReadCell::FormatSnmp, " ", "", false);
+        rd("read format other text", ReadCell::FormatSnmp, "Double",
+           "Error row 1!! [Modbus Read] Select a Format SNMP from the list", true);
+        rd("read format 8 bytes, other case", ReadCell::FormatSnmp, "float TO int 8 BYTES", "", true);
         wr("write passes", WriteCell::Mnemonic, "", "");
         wr("write slave 248", WriteCell::SlaveId, "248", "Error row 1!! [Modbus Write] Slave ID must be between 0 and 247");
         wr("write type", WriteCell::Type, "", "Error row 1!! [Modbus Write] Type must be Coil Status or Holding Register");

@@ -102,6 +102,8 @@ private slots:
             {"w type", true, false, [](SnmpTrapRow &r) { r.type = ""; }, -1, WriteCell::Type, "[SNMP Write] Type must be selected"},
             {"w type other text", true, false, [](SnmpTrapRow &r) { r.type = "n/a"; }, -1, WriteCell::Type,
              "[SNMP Write] Type must be selected"},
+            {"w conversion other text", true, true, [](SnmpTrapRow &r) { r.conversion = "Float * 2"; }, -1,
+             WriteCell::Conversion, "[SNMP Write] Conversion must be selected"},
             {"w position", true, false, [](SnmpTrapRow &r) { r.position = ""; }, -1, WriteCell::Position,
              "[SNMP Write] Position must be selected"},
             {"w start bit", true, false, [](SnmpTrapRow &r) { r.bit = ""; }, -1, WriteCell::Bit,
@@ -166,6 +168,8 @@ private slots:
         QTest::newRow("string start bit 0 trimmed")
             << reinterpret_cast<void *>(+[](SnmpTrapRow &r) { r.type = "String"; r.bit = " 0 "; r.numBits = "4"; }) << false;
         QTest::newRow("empty description") << reinterpret_cast<void *>(+[](SnmpTrapRow &r) { r.description.clear(); }) << true;
+        QTest::newRow("conversion in other case, blanks around")
+            << reinterpret_cast<void *>(+[](SnmpTrapRow &r) { r.conversion = " float / 10 "; }) << true;
     }
     void checkPasses()
     {

@@ -6,10 +6,13 @@
 #include "core/compiler/Compiler.h"
 #include "core/descriptors/GsdmlWriter.h"
 #include "core/editors/CanFrameFiles.h"
+#include "core/editors/ModbusMasterChecks.h"
+#include "core/editors/ModbusMasterFiles.h"
 #include "core/editors/SnmpTrapFile.h"
 #include "core/editors/TableRegistry.h"
 #include "core/params/ParGenFile.h"
 #include "core/params/ParGenForm.h"
+#include "core/params/SnmpMapType.h"
 #include "core/project/ProjectChecks.h"
 #include "core/shell/IntegerRule.h"
 #include "core/shell/VariantCatalogue.h"
@@ -24,7 +27,13 @@ namespace {
 struct TableUnderTest {
     TableFileSpec spec;
     int type = -1;
+    int snmpMap = 1;    // SNMP_MapType of the project, where the type has the setting
 };
+
+// The cells a type shows only with some settings: the Modbus masters' SNMP format with the
+// fixed map, the trap lists' conversion where the compile writes its code.
+bool formatShown(int type, int snmpMap) { return ModbusMasterChecks::formatShown(type, snmpMap); }
+bool conversionCompiled(int type) { return SnmpTrapFile::traits(type).conversionCodes; }
 
 bool checked(int type, const QString &file)
 {
@@ -50,12 +59,24 @@ const QList<TableUnderTest> &tables()
             // not a number is an unmapped byte there, for the window, the check and the compile.
             if (spec.sections.isEmpty())
                 continue;
+            // The first type of the file, then one that shows its setting-bound cells.
+            const bool modbus = spec.fileName == ModbusMasterFiles::fileName();
+            const bool traps = spec.fileName == SnmpTrapFile::fileName();
+            bool first = true;
             for (int type : VariantCatalogue::allTypes()) {
                 if (VariantCatalogue::record(type).compileRule == CompileRule::None
                     || !Compiler::missingParts(type).isEmpty() || !checked(type, spec.fileName))
                     continue;
-                out.append({spec, type});
-                break;
+                if (first) {
+                    out.append({spec, type});
+                    first = false;
+                    if (!modbus && !traps)
+                        break;
+                } else if ((modbus && SnmpMapType::fromParGen(type) && formatShown(type, 0))
+                           || (traps && conversionCompiled(type))) {
+                    out.append({spec, type, modbus ? 0 : 1});
+                    break;
+                }
             }
         }
         return out;
@@ -138,10 +159,15 @@ bool textKey(const QString &file, const QString &attribute)
 
 // The text cells picked from a list whose item the compile turns into a code: a text that is
 // none of the items would be compiled as one nobody picked.
-bool pickedText(const QString &file, const QString &attribute)
+bool pickedText(const TableUnderTest &t, const QString &attribute)
 {
     static const QStringList cells{"ModbusM_SetAccess.xml/Type", "ModbusTCPM_SetAccess.xml/Type",
                                    "CAN_Rec_Frames.xml/Type", "CAN_Send_Frames.xml/Type", "SNMP_Trap.xml/Type"};
+    const QString file = t.spec.fileName;
+    if (attribute == QLatin1String("Format_SNMP"))
+        return formatShown(t.type, t.snmpMap);
+    if (file == SnmpTrapFile::fileName() && attribute == QLatin1String("Conversion"))
+        return conversionCompiled(t.type);
     return cells.contains(file + QLatin1Char('/') + attribute);
 }
 
@@ -172,8 +198,10 @@ bool compileTakesItsDefault(const QString &file, const QString &attribute)
         // The Modbus request type: any other text reads input registers or writes holding
         // registers.
         "ModbusM_SetAccess.xml/Type", "ModbusTCPM_SetAccess.xml/Type",
-        // The trap type: anything but "INT" is a string.
-        "SNMP_Trap.xml/Type",
+        // The trap type: anything but "INT" is a string; a conversion it does not know is none.
+        "SNMP_Trap.xml/Type", "SNMP_Trap.xml/Conversion",
+        // The SNMP format of a Modbus request: one it does not know is "Byte".
+        "ModbusM_SetAccess.xml/Format_SNMP",
         // The node guarding times: a time that is not a number is written as 0.
         "NodeGuard.xml/GuardTime", "NodeGuard.xml/LifeTimeFactor"};
     return cells.contains(file + QLatin1Char('/') + attribute);
@@ -198,12 +226,13 @@ bool emptyIsDefault(const QString &file, const QString &attribute)
 
 // A project of the type with the general parameters of a new project; the trap lists are read
 // by the compile with the dynamic map only.
-bool newProject(int type, const QString &folder)
+bool newProject(int type, const QString &folder, int snmpMap = 1)
 {
     ParGenForm form(type);
     form.loadDefaults();
-    if (form.hasControl(QStringLiteral("SNMP_MapType")))
-        form.setIndex(QStringLiteral("SNMP_MapType"), 1);
+    const QString mapType = QStringLiteral("CB_SNMP_PROFINET_Map_Type");   // SNMP_MapType
+    if (form.hasControl(mapType))
+        form.setIndex(mapType, snmpMap);
     return QDir().mkpath(folder + QStringLiteral("/bin")) && ParGenFile::save(form, folder);
 }
 
@@ -270,7 +299,7 @@ private slots:
         QFETCH(int, table);
         const TableUnderTest &t = tables().at(table);
         QTemporaryDir dir;
-        QVERIFY(newProject(t.type, dir.path()));
+        QVERIFY(newProject(t.type, dir.path(), t.snmpMap));
         QVERIFY(writeFile(t, dir.path(), 3, -1, -1, {}, {}));
         const ProjectCheckResult checked = ProjectChecks::run(t.type, dir.path());
         QVERIFY2(checked.ok, qPrintable(checked.file + ": " + checked.message));
@@ -291,12 +320,12 @@ private slots:
             for (int s = 0; s < spec.sections.size(); ++s) {
                 for (const TableFile::Attribute &a : spec.sections.at(s).attributes) {
                     const bool number = isNumber(goodValue(spec.fileName, a.name, s, 1));
-                    if (!number && !textKey(spec.fileName, a.name) && !pickedText(spec.fileName, a.name))
+                    if (!number && !textKey(spec.fileName, a.name) && !pickedText(tables().at(t), a.name))
                         continue;
                     for (const char *value : {"", "n/a"}) {
                         if (textKey(spec.fileName, a.name) && *value)
                             continue;   // a text key holds any text the check names itself
-                        QTest::addRow("%s [%s] %s \"%s\"", qPrintable(spec.fileName),
+                        QTest::addRow("%s on type %d [%s] %s \"%s\"", qPrintable(spec.fileName), tables().at(t).type,
                                       qPrintable(spec.sections.at(s).element), qPrintable(a.name), value)
                             << t << s << a.name << QString::fromLatin1(value);
                     }
@@ -314,7 +343,7 @@ private slots:
         const TableUnderTest &t = tables().at(table);
         QTemporaryDir dir;
         const QString folder = dir.path();
-        QVERIFY(newProject(t.type, folder));
+        QVERIFY(newProject(t.type, folder, t.snmpMap));
         QVERIFY(writeFile(t, folder, 3, section, 1, attribute, value));
 
         const ProjectCheckResult checked = ProjectChecks::run(t.type, folder);
