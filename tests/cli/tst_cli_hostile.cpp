@@ -33,6 +33,14 @@ QByteArray plant(const QString &kind, const QString &path, qint64 cap)
         TestSupport::writeFile(path, nested(100000));
         return "nested deeper than 64 levels";
     }
+    if (kind == QLatin1String("wide")) {
+        // Far more keys than any type writes, each one small.
+        QByteArray bytes("<Par_Gen>");
+        for (int i = 0; i < 300000; ++i)
+            bytes += "<UNUSED_" + QByteArray::number(i) + ">1</UNUSED_" + QByteArray::number(i) + '>';
+        TestSupport::writeFile(path, bytes + "</Par_Gen>");
+        return "more than 4096 elements under its root";
+    }
     if (kind == QLatin1String("devzero")) {
         QFile::link(QStringLiteral("/dev/zero"), path);
         return "not a regular file";
@@ -65,7 +73,7 @@ private slots:
         QTest::addColumn<QString>("command");
         // Every command that reads the general parameters (the EDS does not).
         const QStringList commands{"check", "compile", "pargen show", "gsdml"};
-        for (const char *kind : {"deep", "devzero", "fifo", "huge"}) {
+        for (const char *kind : {"deep", "wide", "devzero", "fifo", "huge"}) {
             for (const QString &command : commands)
                 QTest::addRow("ParGen %s %s", qPrintable(kind), qPrintable(command)) << "ParGen.xml" << kind << command;
         }

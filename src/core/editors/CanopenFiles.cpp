@@ -1,6 +1,7 @@
 #include "core/editors/CanopenFiles.h"
 
 #include "core/editors/CanopenChecks.h"
+#include "core/shell/VariantCatalogue.h"
 
 using TableFile::Missing;
 using TableFile::Row;
@@ -236,7 +237,7 @@ namespace CanopenFiles {
 
 QString swVersion(int converterType)
 {
-    return converterType == 33 ? QStringLiteral("1.001") : QStringLiteral("1.512");
+    return VariantCatalogue::record(converterType).snmpAgent ? QStringLiteral("1.001") : QStringLiteral("1.512");
 }
 
 const QList<const TableRegistration *> &registrations()

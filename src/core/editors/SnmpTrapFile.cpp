@@ -12,8 +12,6 @@ using TableFile::Rows;
 
 namespace {
 
-using VariantCatalogue::oneOf;
-
 QString at(const Row &cells, int i)
 {
     return i < cells.size() ? cells.at(i) : QString();
@@ -138,51 +136,27 @@ QString fileName()
 
 SnmpTrapTraits traits(int t)
 {
+    const TrapTraits &row = VariantCatalogue::record(t).traps;
     SnmpTrapTraits r;
-    r.hasTraps = oneOf(t, {15, 16, 17, 18, 19, 20, 21, 30, 32, 33, 34, 35, 37, 1018});
-    r.writeList = t != 21;
-    // Column groups: B is type 20, C the types with conversions, A every other type.
-    const bool groupC = oneOf(t, {17, 18, 19, 21, 30, 33, 35, 1018});
-    r.onCommandColumn = t == 17 || (!groupC && t != 20);
-    r.conversionColumns = groupC;
-    r.conversionCodes = oneOf(t, {17, 18, 19, 30, 33, 35, 1018});
-    r.onCommandFlag = !oneOf(t, {20, 35});
-    if (oneOf(t, {18, 1018, 19, 30})) {
-        r.readAddress = 0x62000;
-        r.writeAddress = 0x65000;
-    } else if (t == 33) {
-        r.readAddress = 0x68A00;
-        r.writeAddress = 0x6BA00;
-    } else if (oneOf(t, {17, 15, 16, 20, 32, 34, 37})) {
-        r.readAddress = 0x68800;
-        r.writeAddress = 0x6B800;
-    }
-    if (oneOf(t, {17, 18, 35})) {
-        r.extendedFields = true;
-        r.extendedReadAddress = 0x80000;
-        // Type 18's firmware expects both lists announced at the same address.
-        r.extendedWriteAddress = t == 18 ? 0x80000 : 0x83000;
-    }
+    r.hasTraps = row.lists;
+    r.writeList = row.writeList;
+    r.onCommandColumn = row.onCommandColumn;
+    r.conversionColumns = row.conversionColumns;
+    r.conversionCodes = row.conversionCodes;
+    r.onCommandFlag = row.onCommandFlag;
+    r.readAddress = row.readAddress;
+    r.writeAddress = row.writeAddress;
+    r.extendedFields = row.extendedReadAddress != 0;
+    r.extendedReadAddress = row.extendedReadAddress;
+    r.extendedWriteAddress = row.extendedWriteAddress;
     r.swVersion = swVersion(t);
     return r;
 }
 
 QString swVersion(int t)
 {
-    switch (t) {
-    case 16: return QStringLiteral("1.103");
-    case 17: return QStringLiteral("1.200");
-    case 18:
-    case 1018: return QStringLiteral("1.700");
-    case 19: return QStringLiteral("1.505");
-    case 20: return QStringLiteral("1.200");
-    case 30: return QStringLiteral("1.002");
-    case 32:
-    case 33: return QStringLiteral("1.001");
-    case 34:
-    case 35: return QStringLiteral("1.000");
-    default: return QStringLiteral("1.202");
-    }
+    const VariantRecord &r = VariantCatalogue::record(t);
+    return r.traps.swVersion ? QString::fromLatin1(r.traps.swVersion) : r.firmwareVersion;
 }
 
 const TableFileSpec &spec()

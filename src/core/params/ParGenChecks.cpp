@@ -158,7 +158,8 @@ bool Checker::canopen()
         return false;
     const qint64 nbIn = num(kNbIn);
     const qint64 nbOut = num(kNbOut);
-    if (t == 8) {
+    const VariantRecord &r = VariantCatalogue::record(t);
+    if (r.canopenProfinetRows) {
         if (!diagnostic(8))
             return false;
         // The absent-node value belongs to the diagnostic area and is tested only with it.
@@ -196,7 +197,7 @@ bool Checker::canopen()
     if (!range(QStringLiteral("E_CANopen_HeartBeatTime"), 10, 30000, 1832))
         return false;
     const QString idBaud = QStringLiteral("E_CANopen_ID_BAUD_Profinet");
-    if ((t == 8 || t == 24) && ticked(QStringLiteral("CB_CANopen_ID_BAUD_Profinet"))) {
+    if (!r.snmpAgent && ticked(QStringLiteral("CB_CANopen_ID_BAUD_Profinet"))) {
         const qint64 v = num(idBaud);
         if (v < 0 || v > nbIn - 2) {
             // The one message with a placeholder: "%d" is replaced as text, never used as a format.
@@ -217,7 +218,8 @@ bool Checker::modbusMaster()
     if (!range(QStringLiteral("E_TO_Modbus_Master"), 0, 100000, 175)
         || !range(QStringLiteral("E_CD_Modbus_Master"), 0, 10000, 176))
         return false;
-    if (t != 4 && t != 25)
+    // The SNMP agents among the Modbus masters have no PROFINET areas to check.
+    if (VariantCatalogue::record(t).snmpAgent)
         return true;
     if (!nbInOut1439() || !diagnostic(1))
         return false;

@@ -24,7 +24,11 @@ QString path(const QString &projectFolder)
 LoadResult load(ParGenForm &form, const QString &projectFolder)
 {
     const QString file = path(projectFolder);
-    const ParGenKeys keys = ParGenKeys::read(file);
+    return load(form, ParGenKeys::read(file), file);
+}
+
+LoadResult load(ParGenForm &form, const ParGenKeys &keys, const QString &file)
+{
     LoadResult result;
     result.status = keys.status();
     if (keys.status() == ParGenKeys::Status::Ok) {

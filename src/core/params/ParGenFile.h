@@ -23,6 +23,9 @@ struct LoadResult {
 // reported, so that no save replaces the user's file unasked. The poll counts of the form
 // come from the project's table files: ProjectParGen::load sets them first.
 LoadResult load(ParGenForm &form, const QString &projectFolder);
+// The same from keys already read from `file` (ParGenKeys::read), for a caller that reads
+// them once for several uses.
+LoadResult load(ParGenForm &form, const ParGenKeys &keys, const QString &file);
 
 // Writes the whole document, replacing the file; a file with SNMP pass phrases is readable
 // by its owner only.

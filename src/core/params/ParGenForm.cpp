@@ -27,13 +27,13 @@ bool mapTypeChosen(int t)
 // The SNMP agents whose map is always the dynamic one: no choice is shown.
 bool alwaysDynamicMap(int t)
 {
-    return VariantCatalogue::oneOf(t, {30, 32, 33, 35, 37, 1018});
+    return VariantCatalogue::record(t).fixedDynamicMap;
 }
 
 // The SNMP agents whose block is always shown, with no map type.
 bool agentBlockAlwaysShown(int t)
 {
-    return VariantCatalogue::oneOf(t, {15, 21, 34});
+    return VariantCatalogue::record(t).agentBlockAlwaysShown;
 }
 
 const QString kMapType = QStringLiteral("CB_SNMP_PROFINET_Map_Type");
@@ -204,16 +204,17 @@ bool ParGenForm::visible(const QString &n) const
         return !addressOnly && (!snmp || ParGenSchema::hasTunnelingPort(t));
     if (n == QLatin1String("CB_SendBack_CAN_Mess") || n == QLatin1String("CB_Reply_Tunnel_Port"))
         return r.family == Family::Can;
+    const bool mbusMaster = r.family == Family::MBus && !snmp;
     if (n == kSingleSlave || n == kAutoCalc)
-        return t == 10;
+        return mbusMaster;
     if (n == QLatin1String("CB_Aux_Int_Dim"))
-        return t == 21;
+        return r.family == Family::MBus && snmp;
     if (n == QLatin1String("E_SNMP_PROFINET_Contact") || n == QLatin1String("E_SNMP_PROFINET_Location"))
         return shortStationName(t);
     if (n == kMapType)
         return mapTypeChosen(t);
     if (n == QLatin1String("E_NB_IN_PROFINET") || n == kNbOut) {
-        if (t == 10)
+        if (mbusMaster)
             return n == kNbOut;
         return !addressOnly && !snmp;
     }
@@ -224,13 +225,13 @@ bool ParGenForm::visible(const QString &n) const
     if (n.contains(QLatin1String("_PROFI_SNMP_")) && n != QLatin1String("CB_PROFI_SNMP_Map"))
         return snmpBlockShown() && snmpBlockRowVisible(QStringLiteral("PROFI_SNMP"), n);
     if (n == QLatin1String("CB_PROFI_SNMP_Map"))
-        return t == 21;
+        return r.family == Family::MBus && snmp;
     if (n.startsWith(QLatin1String("E_PROFINET_")) || n.startsWith(QLatin1String("CB_PROFINET_")))
-        return t == 8; // node, command index, status byte and sync time-out rows
+        return r.canopenProfinetRows; // node, command index, status byte and sync time-out rows
     // The second group; type 2004 has none.
     if (addressOnly)
         return false;
-    if (t == 20) {
+    if (r.secondGroup == SecondGroup::Snmp) {
         static const QStringList block{"CB_SNMP_Version", "E_SNMP_User", "CB_SNMP_Secure_Lev", "E_SNMP_Auth_Pass",
                                        "CB_SNMP_Auth_Mode", "E_SNMP_Priv_Pass", "CB_SNMP_Priv_Mode"};
         if (block.contains(n))

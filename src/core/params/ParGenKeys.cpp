@@ -2,8 +2,6 @@
 
 #include <QXmlStreamReader>
 
-#include <optional>
-
 #include "core/shell/IntegerRule.h"
 #include "core/shell/ProjectXml.h"
 
@@ -32,17 +30,34 @@ static void collect(const QDomElement &root, QHash<QString, QString> &keys)
 
 namespace {
 
+QString tooManyKeysMessage()
+{
+    return QStringLiteral("it has more than %1 elements under its root").arg(InputFile::MaxParGenKeys);
+}
+
+// What the streaming pass made of the file.
+struct StreamResult {
+    enum Outcome { Keys, TreeNeeded, TooManyKeys };
+    Outcome outcome = TreeNeeded;
+    QHash<QString, QString> keys;
+};
+
 // The keys in one streaming pass, without building the document tree (a ParGen.xml of many
 // megabytes is read several times by a check): the text of each element directly under the
 // root as the tree gives it (the text of all its descendants, runs of white space alone
-// outside CDATA left out), the first element of each name winning. Whatever the pass does
-// not read exactly as the tree does (a syntax fault, too deep a nesting, a DTD, an entity or
-// character reference) gives nothing, and the caller reads the document tree instead, which
-// also words the fault.
-std::optional<QHash<QString, QString>> streamKeys(const QByteArray &bytes)
+// outside CDATA left out), the first element of each name winning. More elements under the
+// root than any type writes refuse the file before anything else. Whatever the pass does not
+// read exactly as the tree does (a syntax fault, too deep a nesting, a DTD, an entity or
+// character reference) needs the document tree, which also words the fault.
+StreamResult streamKeys(const QByteArray &bytes)
 {
-    if (bytes.size() > InputFile::MaxXmlBytes || bytes.contains("&#"))
-        return std::nullopt;
+    StreamResult result;
+    if (bytes.size() > InputFile::MaxXmlBytes)
+        return result;
+    // A character reference, a DTD or an entity reference is left to the tree; the pass
+    // still counts the elements.
+    bool treeNeeded = bytes.contains("&#");
+    int elements = 0;
     QXmlStreamReader xml(bytes);
     xml.setNamespaceProcessing(false);
     QHash<QString, QString> keys;
@@ -54,35 +69,44 @@ std::optional<QHash<QString, QString>> streamKeys(const QByteArray &bytes)
         switch (xml.readNext()) {
         case QXmlStreamReader::StartElement:
             if (++depth > InputFile::MaxXmlDepth)
-                return std::nullopt;
+                return result;
             if (depth == 1) {
                 if (root)
-                    return std::nullopt;
+                    return result;
                 root = true;
             } else if (depth == 2) {
+                if (++elements > InputFile::MaxParGenKeys) {
+                    result.outcome = StreamResult::TooManyKeys;
+                    return result;
+                }
+                if (treeNeeded)
+                    break;
                 name = xml.qualifiedName().toString();
                 text.clear();
             }
             break;
         case QXmlStreamReader::EndElement:
-            if (depth == 2 && !keys.contains(name))
+            if (depth == 2 && !treeNeeded && !keys.contains(name))
                 keys.insert(name, text);
             --depth;
             break;
         case QXmlStreamReader::Characters:
-            if (depth >= 2 && !xml.isWhitespace())
+            if (depth >= 2 && !treeNeeded && !xml.isWhitespace())
                 text += xml.text();
             break;
         case QXmlStreamReader::DTD:
         case QXmlStreamReader::EntityReference:
-            return std::nullopt;
+            treeNeeded = true;
+            break;
         default:
             break;
         }
     }
-    if (xml.hasError() || !root)
-        return std::nullopt;
-    return keys;
+    if (xml.hasError() || !root || treeNeeded)
+        return result;
+    result.outcome = StreamResult::Keys;
+    result.keys = std::move(keys);
+    return result;
 }
 
 } // namespace
@@ -104,9 +128,15 @@ ParGenKeys ParGenKeys::read(const QString &path)
 ParGenKeys ParGenKeys::fromXml(const QByteArray &bytes)
 {
     ParGenKeys k;
-    if (std::optional<QHash<QString, QString>> keys = streamKeys(bytes)) {
+    StreamResult streamed = streamKeys(bytes);
+    if (streamed.outcome == StreamResult::Keys) {
         k.m_status = Status::Ok;
-        k.m_keys = std::move(*keys);
+        k.m_keys = std::move(streamed.keys);
+        return k;
+    }
+    if (streamed.outcome == StreamResult::TooManyKeys) {
+        k.m_status = Status::Unreadable;
+        k.m_error = tooManyKeysMessage();
         return k;
     }
     const ProjectXml::ReadResult r = ProjectXml::parse(bytes);

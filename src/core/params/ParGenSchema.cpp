@@ -142,10 +142,11 @@ void mapType(Builder &b)
 {
     const QString key = QStringLiteral("SNMP_MapType");
     const QString control = QStringLiteral("CB_SNMP_PROFINET_Map_Type");
-    if (VariantCatalogue::oneOf(b.t, {30, 37, 1018}))
+    const VariantRecord &r = VariantCatalogue::record(b.t);
+    if (r.fixedDynamicMap)
         b.fixedIndex(key, control, L::MapType, 1);
-    else // 16, 17, 18, 19: a new project starts at the recommended dynamic map
-        b.index(key, control, L::MapType, 0, VariantCatalogue::oneOf(b.t, {18, 19}) ? 1 : 0);
+    else // the user's choice; a new project starts at the type's own default
+        b.index(key, control, L::MapType, 0, r.mapTypeDefault);
 }
 
 void modbusMaster(Builder &b, bool full)
@@ -194,11 +195,11 @@ void addressRows(Builder &b, const QString &keyPrefix, const QString &ctlPrefix,
 
 void canopenTail(Builder &b)
 {
-    const int t = b.t;
-    if (t == 33)
+    const VariantRecord &r = VariantCatalogue::record(b.t);
+    if (r.snmpAgent)
         contactLocation(b);
     nbInOut(b, QStringLiteral("PROFINET_NB_IN"), QStringLiteral("PROFINET_NB_OUT"), QStringLiteral("1439"));
-    if (t == 8) {
+    if (r.canopenProfinetRows) {
         diagnostic(b);
         b.text(QStringLiteral("PROFINET_WHEN_NODE_IS_NOT_PRESENT"), QStringLiteral("E_PROFINET_Node_Not_Present"), QStringLiteral("0"));
         b.sw(QStringLiteral("PROFINET_ENABLE_CANOPEN_CMD"), QStringLiteral("CB_PROFINET_CANopen_CMD"));
@@ -216,7 +217,8 @@ void canopenTail(Builder &b)
     b.text(QStringLiteral("CANopen_SDO_TimeOut"), QStringLiteral("E_SDO_TO_CANopen"), QStringLiteral("10000"));
     b.sw(QStringLiteral("CANopen_Sync_Enable"), QStringLiteral("CB_CANopen_En_Sync"));
     b.text(QStringLiteral("CANopen_Sync_Time"), QStringLiteral("E_CANopen_Sync_Time"), QStringLiteral("1000"));
-    if (t == 8 || t == 33) {
+    // The restart keys belong to the types with the ReStart Devices step.
+    if (VariantCatalogue::hasStep(b.t, Step::ReStart)) {
         b.sw(QStringLiteral("CANopen_Enable_Restart"), QStringLiteral("CB_CANopen_En_Restart"));
         b.sw(QStringLiteral("CANopen_Enable_Reset_Data"), QStringLiteral("CB_CANopen_En_Reset_Data"));
     }
@@ -224,7 +226,7 @@ void canopenTail(Builder &b)
     b.text(QStringLiteral("CANopen_Triggered_SDO_Address_Input"), QStringLiteral("E_CANopen_TSDO_Add_In"), QStringLiteral("0"));
     b.text(QStringLiteral("CANopen_Triggered_SDO_Address_Output"), QStringLiteral("E_CANopen_TSDO_Add_Out"), QStringLiteral("0"));
     b.text(QStringLiteral("CANopen_HeartBeat_Time"), QStringLiteral("E_CANopen_HeartBeatTime"), QStringLiteral("1000"));
-    if (t == 8 || t == 24) {
+    if (!r.snmpAgent) {
         b.sw(QStringLiteral("CANopen_Reset_Data_PROFINET_Fault"), QStringLiteral("CB_CANopen_Reset_Data_PROFINET_Fault"));
         b.sw(QStringLiteral("CANopen_Enable_ID_Baud_ProfiNet"), QStringLiteral("CB_CANopen_ID_BAUD_Profinet"));
         b.text(QStringLiteral("CANopen_ID_Baud_ProfiNet"), QStringLiteral("E_CANopen_ID_BAUD_Profinet"), QStringLiteral("0"));
@@ -454,7 +456,7 @@ ParGenControlKind controlKind(ParGenEncoding encoding)
 
 bool hasTunnelingPort(int type)
 {
-    return VariantCatalogue::oneOf(type, {0, 4, 8, 15, 24, 25, 27, 34, 2004});
+    return VariantCatalogue::record(type).tunnelingPort;
 }
 
 bool isPassPhraseKey(const QString &key)

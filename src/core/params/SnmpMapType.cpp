@@ -7,7 +7,7 @@ namespace SnmpMapType {
 
 bool fromParGen(int type)
 {
-    return VariantCatalogue::oneOf(type, {16, 17, 18, 19});
+    return VariantCatalogue::record(type).mapTypeChoice;
 }
 
 int ofKeys(const ParGenKeys &keys)

@@ -1,7 +1,5 @@
 #include "core/project/ProjectChecks.h"
 
-#include <optional>
-
 #include <QDir>
 #include <QFileInfo>
 
@@ -135,32 +133,13 @@ ProjectCheckResult tableFileResult(int type, const QString &projectFolder, const
     return result;
 }
 
-} // namespace
-
-ProjectCheckResult run(int type, const QString &projectFolder)
-{
-    // The general parameters every table check reads are read once for the whole run.
-    std::optional<ParGenKeys> keys;
-    for (const ProjectCheckStep &s : steps(type)) {
-        if (s.file != kParGen && !keys)
-            keys = ParGenKeys::read(ParGenFile::path(projectFolder));
-        ProjectCheckResult r = s.file == kParGen ? checkParGen(type, projectFolder)
-                                                 : tableFileResult(type, projectFolder, s.file, *keys);
-        if (!r.ok) {
-            if (r.file.isEmpty())
-                r.file = s.file;
-            return r;
-        }
-    }
-    return {};
-}
-
-ProjectCheckResult checkParGen(int type, const QString &projectFolder)
+// The check of the general parameters, given the keys of the file.
+ProjectCheckResult parGenResult(int type, const QString &projectFolder, const ParGenKeys &keys)
 {
     ProjectCheckResult result;
     result.file = kParGen;
     ParGenForm form(type);
-    const ParGenFile::LoadResult loaded = ProjectParGen::load(form, projectFolder);
+    const ParGenFile::LoadResult loaded = ProjectParGen::load(form, projectFolder, keys);
     if (!loaded.ok()) {
         result.ok = false;
         result.message = loaded.error;
@@ -173,6 +152,30 @@ ProjectCheckResult checkParGen(int type, const QString &projectFolder)
         result.control = r.control;
     }
     return result;
+}
+
+} // namespace
+
+ProjectCheckResult run(int type, const QString &projectFolder)
+{
+    // The general parameters are read once for the whole run: their own check and every
+    // table check take them.
+    const ParGenKeys keys = ParGenKeys::read(ParGenFile::path(projectFolder));
+    for (const ProjectCheckStep &s : steps(type)) {
+        ProjectCheckResult r = s.file == kParGen ? parGenResult(type, projectFolder, keys)
+                                                 : tableFileResult(type, projectFolder, s.file, keys);
+        if (!r.ok) {
+            if (r.file.isEmpty())
+                r.file = s.file;
+            return r;
+        }
+    }
+    return {};
+}
+
+ProjectCheckResult checkParGen(int type, const QString &projectFolder)
+{
+    return parGenResult(type, projectFolder, ParGenKeys::read(ParGenFile::path(projectFolder)));
 }
 
 ProjectCheckResult checkTableFile(int type, const QString &projectFolder, const QString &fileName)

@@ -35,9 +35,14 @@ int numCanPolls(int type, const QString &folder)
 
 ParGenFile::LoadResult load(ParGenForm &form, const QString &projectFolder)
 {
+    return load(form, projectFolder, ParGenKeys::read(ParGenFile::path(projectFolder)));
+}
+
+ParGenFile::LoadResult load(ParGenForm &form, const QString &projectFolder, const ParGenKeys &keys)
+{
     form.setNumModbusPolls(numModbusPolls(form.type(), projectFolder));
     form.setNumCanPolls(numCanPolls(form.type(), projectFolder));
-    return ParGenFile::load(form, projectFolder);
+    return ParGenFile::load(form, keys, ParGenFile::path(projectFolder));
 }
 
 } // namespace ProjectParGen

@@ -11,6 +11,8 @@ namespace ProjectParGen {
 
 // The counts, then ParGenFile::load.
 ParGenFile::LoadResult load(ParGenForm &form, const QString &projectFolder);
+// The same with the file's keys already read.
+ParGenFile::LoadResult load(ParGenForm &form, const QString &projectFolder, const ParGenKeys &keys);
 
 // The number of Modbus polls and of CAN polls of a project: (rows + 7) / 8 of the table files
 // the type's poll count reads; 0 for a type without one.

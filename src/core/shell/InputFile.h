@@ -13,6 +13,9 @@ constexpr qint64 MaxLanguageBytes = qint64(4) * 1024 * 1024;
 // Deeper than this, an XML document is refused: no project file nests beyond a handful of
 // levels, and the document tree's cost grows much faster than its depth.
 constexpr int MaxXmlDepth = 64;
+// More elements than this directly under the root of ParGen.xml, and the file is refused:
+// a type writes a few hundred keys, and each one read costs memory and time.
+constexpr int MaxParGenKeys = 4096;
 
 struct Result {
     enum Status { Missing, Refused, Ok };

@@ -80,6 +80,38 @@ enum class PollCount {
     CanFrames,      // rows of CAN_Rec_Frames.xml and CAN_Send_Frames.xml
 };
 
+// The SNMP trap lists of SNMP_Trap.xml: the columns Set SNMP Access shows, what the image
+// carries and the device addresses the base and extended blocks announce for the lists.
+struct TrapTraits {
+    bool lists = false;                 // the type has SNMP_Trap.xml at all
+    bool writeList = true;              // the file keeps a write list
+    bool onCommandColumn = true;        // the "On CMD" column is shown
+    bool conversionColumns = false;     // the "Conversion" columns exist (shown with map type 1)
+    bool conversionCodes = false;       // the image carries the conversion code
+    bool onCommandFlag = true;          // the image carries the on-command flag
+    unsigned readAddress = 0, writeAddress = 0;                 // base block 416..431
+    unsigned extendedReadAddress = 0, extendedWriteAddress = 0; // extended block 1436..1451; 0: none
+    const char *swVersion = nullptr;    // SW_VERSION of the file; nullptr: the firmware version
+};
+
+// The protection code an update operation carries.
+enum class ImageCode {
+    None,
+    A,          // the first hardware generation's code
+    B,          // the second generation's code
+    MBusA,      // the M-Bus converters' first-generation codes (1, 2, 4)
+    MBusB,      // their second-generation codes (3, 5)
+    MBus5,      // code 5 alone
+};
+
+// One bank file the update job writes, in the order the job lists them.
+struct UpdateImage {
+    const char *file = nullptr;         // in the project's bin folder; nullptr ends the list
+    unsigned start = 0;                 // device start address
+    ImageCode code = ImageCode::None;
+    bool goToApp = false;               // the device starts its application after this image
+};
+
 // The trait row of a converter type. Every field has the value most types take, so a row
 // names only where its type differs; a field added for a family gets its default here and
 // its value in that family's rows of VariantCatalogue.cpp.
@@ -105,6 +137,28 @@ struct VariantTraits {
     UpdateLayout updateLayout = UpdateLayout::General;
     int applicationPort = 10000;        // the device's application port the update job names
     bool secondProcessor = false;       // the update also writes the second processor's images
+    // The update job: the first processor's firmware image (not for the SNMP EtherNet/IP slave),
+    // whose image is another type's when firmwareOf is set; the "_FixMap" firmware for a map
+    // type other than 1; the bank files in job order; the command-line updaters take the whole
+    // bin folder instead of bank.bin.
+    bool firmwareImage = true;
+    int firmwareOf = -1;
+    bool fixMapFirmware = false;
+    UpdateImage updateImages[4] = {{"bank.bin", 0x68000, ImageCode::A, true}};
+    bool updaterTakesBinFolder = false;
+    TrapTraits traps = {};
+    // Set Communication: the user chooses the SNMP map type (a new project starts at
+    // mapTypeDefault); the map is always the dynamic one with no choice; the agent's block
+    // is shown with no map type at all.
+    bool mapTypeChoice = false;
+    int mapTypeDefault = 0;
+    bool fixedDynamicMap = false;
+    bool agentBlockAlwaysShown = false;
+    bool tunnelingPort = false;         // the PROFINET side's port is the tunnelling port
+    bool wideFileNameWindow = false;    // the PROFINET file name's first part is the longer one
+    // The CANopen master's PROFINET rows: diagnostics, absent-node value, command index,
+    // status byte and sync time-out.
+    bool canopenProfinetRows = false;
 };
 
 struct VariantRecord : VariantTraits {

@@ -9,10 +9,6 @@
 #include <QDir>
 #include <QFileInfo>
 
-#include <initializer_list>
-
-using VariantCatalogue::oneOf;
-
 namespace {
 
 QString yes(bool b)
@@ -81,12 +77,49 @@ UpdateJobFile header(int type, const QString &address)
 
 QString firmwareName(int type, int mapType, bool secondGeneration)
 {
-    QString base = type == 36 ? QStringLiteral("Sim5118") : QStringLiteral("Sim") + variantText(type);
-    if (oneOf(type, {16, 17, 18, 19, 1018}) && mapType != 1)
+    const VariantRecord &r = VariantCatalogue::record(type);
+    QString base = QStringLiteral("Sim") + variantText(r.firmwareOf >= 0 ? r.firmwareOf : type);
+    if (r.fixMapFirmware && mapType != 1)
         base += QStringLiteral("_FixMap");
     if (secondGeneration)
         base += QStringLiteral("_K64");
     return QLatin1Char('/') + base + QStringLiteral(".sim");
+}
+
+// The M-Bus converters' codes of each hardware generation.
+QString mbusGenerationA()
+{
+    using ProtectionCodes::mbus;
+    return QStringList{mbus(1), mbus(2), mbus(4)}.join(QStringLiteral(", "));
+}
+
+QString mbusGenerationB()
+{
+    using ProtectionCodes::mbus;
+    return QStringList{mbus(3), mbus(5)}.join(QStringLiteral(", "));
+}
+
+// The type's bank files in job order, each with its protection code.
+QList<UpdateOperation> images(int t, const UpdateOptions &o, const UpdateFolders &f)
+{
+    const QString bin = f.project + QStringLiteral("/bin/");
+    QList<UpdateOperation> operations;
+    for (const UpdateImage &image : VariantCatalogue::record(t).updateImages) {
+        if (!image.file)
+            break;
+        const QString start = QStringLiteral("0x") + QString::number(image.start, 16).toUpper().rightJustified(5, QLatin1Char('0'));
+        UpdateOperation op = imageOperation(o, native(bin + QLatin1String(image.file)), start, image.goToApp);
+        switch (image.code) {
+        case ImageCode::None: break;
+        case ImageCode::A: op.protectionEnabled = ProtectionCodes::codeA(t); break;
+        case ImageCode::B: op.protectionEnabled = ProtectionCodes::codeB(t); break;
+        case ImageCode::MBusA: op.protectionEnabled = mbusGenerationA(); break;
+        case ImageCode::MBusB: op.protectionEnabled = mbusGenerationB(); break;
+        case ImageCode::MBus5: op.protectionEnabled = ProtectionCodes::mbus(5); break;
+        }
+        operations << op;
+    }
+    return operations;
 }
 
 void buildGeneral(UpdateJobFile &job, int t, const UpdateOptions &o, const UpdateFolders &f, int mapType)
@@ -94,9 +127,8 @@ void buildGeneral(UpdateJobFile &job, int t, const UpdateOptions &o, const Updat
     const bool twoGen = ProtectionCodes::isTwoGeneration(t);
     const QString codeA = ProtectionCodes::codeA(t);
     const QString codeB = ProtectionCodes::codeB(t);
-    const QString bin = f.project + QStringLiteral("/bin/");
 
-    if (o.firmware && t != 35) {
+    if (o.firmware && VariantCatalogue::record(t).firmwareImage) {
         UpdateOperation op = firmwareOperation(o);
         op.protectionEnabled = codeA;
         op.fileName = native(f.master() + firmwareName(t, mapType, false));
@@ -110,51 +142,8 @@ void buildGeneral(UpdateJobFile &job, int t, const UpdateOptions &o, const Updat
         op.commandCss = QStringLiteral("0x02");
         job.operations << op;
     }
-    if (!o.project)
-        return;
-
-    const bool splitA = oneOf(t, {0, 6, 8, 11, 15, 27, 28, 32, 33, 34});
-    if (t != 35) {
-        const QString file = splitA ? QStringLiteral("bank1.bin") : QStringLiteral("bank.bin");
-        const QString start = oneOf(t, {18, 1018, 19, 30, 36}) ? QStringLiteral("0x62000") : QStringLiteral("0x68000");
-        UpdateOperation op = imageOperation(o, native(bin + file), start, !splitA);
-        op.protectionEnabled = codeA;
-        job.operations << op;
-    }
-    if (twoGen) {
-        QString file = QStringLiteral("bank1.bin");
-        if (oneOf(t, {0, 6, 8, 11}))
-            file = QStringLiteral("bank3.bin");
-        else if (t == 9)
-            file = QStringLiteral("bank_K64.bin");
-        else if (t == 17)
-            file = QStringLiteral("bank1_K64.bin");
-        UpdateOperation op = imageOperation(o, native(bin + file), QStringLiteral("0x07000"), oneOf(t, {9, 12, 13}));
-        op.protectionEnabled = codeB;
-        job.operations << op;
-    }
-    if (oneOf(t, {4, 17, 18, 35, 1018, 2004})) {
-        const QString file = t == 17 ? QStringLiteral("bank2_K64.bin") : QStringLiteral("bank2.bin");
-        UpdateOperation op = imageOperation(o, native(bin + file), QStringLiteral("0x80000"), true);
-        op.protectionEnabled = codeB;
-        job.operations << op;
-    }
-    if (splitA) {
-        QString start = QStringLiteral("0x50000");
-        if (oneOf(t, {6, 11, 28, 32}))
-            start = QStringLiteral("0x58000");
-        else if (oneOf(t, {8, 33}))
-            start = QStringLiteral("0x56000");
-        UpdateOperation op = imageOperation(o, native(bin + QStringLiteral("bank2.bin")), start, true);
-        op.protectionEnabled = oneOf(t, {0, 6, 8, 11}) ? codeA : QString();
-        job.operations << op;
-    }
-    if (oneOf(t, {0, 6, 8, 11})) {
-        const QString file = t == 8 ? QStringLiteral("bank4.bin") : QStringLiteral("bank2.bin");
-        UpdateOperation op = imageOperation(o, native(bin + file), QStringLiteral("0x80000"), true);
-        op.protectionEnabled = codeB;
-        job.operations << op;
-    }
+    if (o.project)
+        job.operations << images(t, o, f);
 }
 
 void buildStm32(UpdateJobFile &job, const UpdateOptions &o, const UpdateFolders &f)
@@ -181,39 +170,20 @@ void buildStm32(UpdateJobFile &job, const UpdateOptions &o, const UpdateFolders 
 
 void buildMBus(UpdateJobFile &job, int t, const UpdateOptions &o, const UpdateFolders &f)
 {
-    using ProtectionCodes::mbus;
-    const QString genA = QStringList{mbus(1), mbus(2), mbus(4)}.join(QStringLiteral(", "));
-    const QString genB = QStringList{mbus(3), mbus(5)}.join(QStringLiteral(", "));
     const QString sim = QStringLiteral("/Sim") + variantText(t);
-    const QString bin = f.project + QStringLiteral("/bin/");
-
     if (o.firmware) {
         UpdateOperation op = firmwareOperation(o);
-        op.protectionEnabled = genA;
+        op.protectionEnabled = mbusGenerationA();
         op.fileName = native(f.master() + sim + QStringLiteral(".sim"));
         op.widAddress = QStringLiteral("0x78200");
         job.operations << op;
-        op.protectionEnabled = genB;
+        op.protectionEnabled = mbusGenerationB();
         op.fileName = native(f.master() + sim + QStringLiteral("_B244.sim"));
         op.widAddress = QStringLiteral("0x78300");
         job.operations << op;
     }
-    if (!o.project)
-        return;
-    UpdateOperation op = imageOperation(o, native(bin + QStringLiteral("bank.bin")), QStringLiteral("0x50000"), true);
-    op.protectionEnabled = genA;
-    job.operations << op;
-    op = imageOperation(o, native(bin + QStringLiteral("bank1.bin")), QStringLiteral("0x68000"), false);
-    op.protectionEnabled = genB;
-    job.operations << op;
-    op = imageOperation(o, native(bin + QStringLiteral("bank2.bin")), QStringLiteral("0x50800"), t == 10);
-    op.protectionEnabled = genB;
-    job.operations << op;
-    if (t == 21) {
-        op = imageOperation(o, native(bin + QStringLiteral("bank3.bin")), QStringLiteral("0x80000"), true);
-        op.protectionEnabled = mbus(5);
-        job.operations << op;
-    }
+    if (o.project)
+        job.operations << images(t, o, f);
 }
 
 void buildNewBoot(UpdateJobFile &job, int t, const UpdateOptions &o, const UpdateFolders &f)
@@ -226,7 +196,6 @@ void buildNewBoot(UpdateJobFile &job, int t, const UpdateOptions &o, const Updat
         op.widData = QStringLiteral("0x00, 0x00, 0x00, 0x01");
         return op;
     };
-    const QString bin = f.project + QStringLiteral("/bin/");
     if (o.firmware) {
         UpdateOperation op = firmwareOperation(o);
         op.fileName = native(f.master() + QStringLiteral("/Sim") + variantText(t) + QStringLiteral(".sim"));
@@ -234,11 +203,8 @@ void buildNewBoot(UpdateJobFile &job, int t, const UpdateOptions &o, const Updat
     }
     if (!o.project)
         return;
-    const QString first = t == 31 ? QStringLiteral("bank.bin") : QStringLiteral("bank1.bin");
-    job.operations << newBoot(imageOperation(o, native(bin + first), QStringLiteral("0x07000"), t == 31));
-    if (t == 29)
-        job.operations << newBoot(imageOperation(o, native(bin + QStringLiteral("bank2.bin")),
-                                                 QStringLiteral("0x68800"), true));
+    for (const UpdateOperation &op : images(t, o, f))
+        job.operations << newBoot(op);
 }
 
 void writeOperations(QXmlStreamWriter &x, const QList<UpdateOperation> &operations)
@@ -389,7 +355,7 @@ QStringList commandLine(int type, const UpdateOptions &o, const QString &address
                      o.project ? QStringLiteral("PW") : QStringLiteral("NO"),
                      o.readProject ? QStringLiteral("PR") : QStringLiteral("NO"),
                      native(f.master() + QStringLiteral("/sim") + variantText(type) + QStringLiteral(".sim"))};
-    if (oneOf(type, {7, 14, 24}))
+    if (VariantCatalogue::record(type).updaterTakesBinFolder)
         args << native(f.project + QStringLiteral("/bin"));
     else
         args << native(f.project + QStringLiteral("/bin/bank.bin"));

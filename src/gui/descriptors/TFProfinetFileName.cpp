@@ -73,7 +73,7 @@ void TFProfinetFileName::placeParts()
     // (189, 457 and 550 for the longer first parts of types 25, 26 and 29). Where the font
     // needs more room for a fixed part or a caption, the parts move right and the window
     // grows, so that both fixed parts always show whole.
-    const bool wide = m_type == 25 || m_type == 26 || m_type == 29;
+    const bool wide = VariantCatalogue::record(m_type).wideFileNameWindow;
     const int gap = 10;
     const int shift = std::max({0, 8 + m_fix1->sizeHint().width() + gap - (wide ? 189 : 179),
                                 8 + m_fixPart1Caption->sizeHint().width() + gap - (wide ? 189 : 179)});

@@ -5,35 +5,27 @@
 #include "core/params/SnmpMapType.h"
 #include "core/project/ProjectAreaSizes.h"
 #include "core/shell/Workspace.h"
+#include "gui/editors/RegisteredColumns.h"
 
 namespace {
 
 QList<GridColumn> columns(const TableSectionRegistration &section, bool write)
 {
     using namespace ModbusMasterFiles;
-    QList<GridColumn> out;
-    for (const TableColumn &col : section.columns) {
-        const QLatin1StringView name = col.name();
-        GridColumn g;
-        if (col.kind == ColumnKind::Check)
-            g = GridColumn::checkBox(col.header, 64);
-        else if (name == QLatin1String("Type"))
-            g = GridColumn::pickList(col.header, write ? writeTypes() : readTypes(), false, 120);
-        else if (name == QLatin1String("Position"))
-            g = GridColumn::pickList(col.header, ModbusAccessWindow::numbers(DefaultArea), false, 70);
-        else if (name == QLatin1String("Bit"))
-            g = GridColumn::pickList(col.header, ModbusAccessWindow::numbers(8), false, 60);
-        else if (name == QLatin1String("Format_SNMP"))
-            g = GridColumn::pickList(col.header, formatItems(), false, 130);
-        else if (name == QLatin1String("Mnemonic"))
-            g = GridColumn::text(col.header, 160);
-        else if (name == QLatin1String("IP_Address"))
-            g = GridColumn::text(col.header, 110);
-        else
-            g = GridColumn::text(col.header, 76);
-        out << g;
-    }
-    return out;
+    const ColumnLook check{64};
+    return RegisteredColumns::of(section,
+                                 {{"Enable", check},
+                                  {"OnChange", check},
+                                  {"Swap", check},
+                                  {"Swap_Word", check},
+                                  {"Force_F16", check},
+                                  {"Type", {120, write ? writeTypes() : readTypes()}},
+                                  {"Position", {70, ModbusAccessWindow::numbers(DefaultArea)}},
+                                  {"Bit", {60, ModbusAccessWindow::numbers(8)}},
+                                  {"Format_SNMP", {130, formatItems()}},
+                                  {"Mnemonic", {160}},
+                                  {"IP_Address", {110}}},
+                                 {76});
 }
 
 } // namespace

@@ -1,12 +1,14 @@
 #include "gui/editors/TFNodeGuard.h"
 
+#include "gui/editors/RegisteredColumns.h"
+
 TFNodeGuard::TFNodeGuard(Workspace &workspace, int converterType, QWidget *parent)
     : TableEditorBase(workspace, converterType, parent)
 {
     setObjectName(QStringLiteral("TFNodeGuard"));
-    EditorTable t{QString(), -1, QStringLiteral("ASG"), CanopenFiles::NodeGuardRows, 1706, {}, {}, 0};
-    t.columns = {GridColumn::text(1707, 90), GridColumn::text(1708, 100), GridColumn::text(1709, 120),
-                 GridColumn::text(1710, 250)};
+    const TableSectionRegistration &s = CanopenFiles::nodeGuard().sections.first();
+    EditorTable t{QString(), -1, QStringLiteral("ASG"), s.rowLimit, 1706, {}, {}, 0};
+    t.columns = RegisteredColumns::of(s, {{"NodeID", {90}}, {"GuardTime", {100}}, {"LifeTimeFactor", {120}}, {"Mnemonic", {250}}});
     EditorCaptions c;
     c.title = 1700;
     c.description = 1701;

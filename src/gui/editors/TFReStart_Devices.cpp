@@ -4,14 +4,16 @@
 #include <QPushButton>
 
 #include "core/shell/LanguageTable.h"
+#include "gui/editors/RegisteredColumns.h"
 
 TFReStart_Devices::TFReStart_Devices(Workspace &workspace, int converterType, QWidget *parent)
     : TableEditorBase(workspace, converterType, parent)
 {
     setObjectName(QStringLiteral("TFReStart_Devices"));
     // Column 0 is the node ID itself.
-    EditorTable t{QString(), -1, QStringLiteral("sga"), CanopenFiles::ReStartNodes, 1606, {}, ReStartRow().cells(), 0};
-    t.columns = {GridColumn::checkBox(1607, 110), GridColumn::text(1608, 300)};
+    const TableSectionRegistration &s = CanopenFiles::reStart().sections.first();
+    EditorTable t{QString(), -1, QStringLiteral("sga"), s.rowLimit, 1606, {}, ReStartRow().cells(), 0};
+    t.columns = RegisteredColumns::of(s, {{"Enable_ReStart", {110}}, {"Mnemonic", {300}}});
     EditorCaptions c;
     c.title = 1600;
     c.description = 1601;

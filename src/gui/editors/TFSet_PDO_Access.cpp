@@ -2,6 +2,7 @@
 
 #include "core/project/ProjectAreaSizes.h"
 #include "core/shell/Workspace.h"
+#include "gui/editors/RegisteredColumns.h"
 
 namespace {
 
@@ -10,22 +11,24 @@ QStringList oneToEight()
     return {"1", "2", "3", "4", "5", "6", "7", "8"};
 }
 
-// Headers from `first` ("N°") on: COB-ID, Dimension, Add B1..B8, then TimeOut (receive) or
-// Send Time and On Change (transmit), then Mnemonic. "Add ID", "Sync" and "NumSync" have
-// entries of their own. The cells follow the file's attribute order.
-EditorTable table(const char *tab, int tabText, const char *grid, int first, bool transmit)
+// Headers, tab text and row limit of section `section` (receive, transmit) from its
+// registration; `numberHeader` heads the row numbers ("N°").
+EditorTable table(int section, const char *tab, const char *grid, int numberHeader)
 {
-    EditorTable t{QString::fromLatin1(tab), tabText, QString::fromLatin1(grid), CanopenFiles::PdoRows, first, {}, {}, 0};
-    t.columns = {GridColumn::integer(first + 1, 58), GridColumn::checkBox(transmit ? 1846 : 1845, 50),
-                 GridColumn::pickList(first + 2, oneToEight(), true, 68)};
-    for (int i = 0; i < 8; ++i)
-        t.columns << GridColumn::text(first + 3 + i, 46);
-    if (transmit) {
-        t.columns << GridColumn::text(first + 11, 68) << GridColumn::checkBox(first + 12, 70)
-                  << GridColumn::checkBox(2003, 42) << GridColumn::text(2004, 60) << GridColumn::text(first + 13, 100);
-    } else {
-        t.columns << GridColumn::text(first + 11, 68) << GridColumn::text(first + 12, 200);
-    }
+    const TableSectionRegistration &s = CanopenFiles::pdo().sections.at(section);
+    EditorTable t{QString::fromLatin1(tab), s.header, QString::fromLatin1(grid), s.rowLimit, numberHeader, {}, {}, 0};
+    const bool transmit = section == 1;
+    t.columns = RegisteredColumns::of(s,
+                                      {{"COB-ID", {58, {}, false, true}},
+                                       {"ADD_ID", {50}},
+                                       {"Dimension", {68, oneToEight(), true}},
+                                       {"TimeOut", {68}},
+                                       {"Send_Time", {68}},
+                                       {"On_Change", {70}},
+                                       {"EnableSync", {42}},
+                                       {"NumSync", {60}},
+                                       {"Mnemonic", {transmit ? 100 : 200}}},
+                                      {46});
     return t;
 }
 
@@ -44,7 +47,7 @@ TFSet_PDO_Access::TFSet_PDO_Access(Workspace &workspace, int converterType, QWid
     c.insertRow = 397;
     c.deleteConfirm = 450;
     build(CanopenFiles::pdoSpec(),
-          {table("TS_Receive_PDO", 398, "sga", 400, false), table("TS_Transmit_PDO", 399, "sgb", 413, true)}, c, 1000);
+          {table(0, "TS_Receive_PDO", "sga", 400), table(1, "TS_Transmit_PDO", "sgb", 413)}, c, 1000);
 }
 
 void TFSet_PDO_Access::prepare()

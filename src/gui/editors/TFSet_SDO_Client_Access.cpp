@@ -2,23 +2,25 @@
 
 #include "core/project/ProjectAreaSizes.h"
 #include "core/shell/Workspace.h"
+#include "gui/editors/RegisteredColumns.h"
 
 namespace {
 
-// Headers from `first` ("N°") on: ID Device, Index, SubIndex, N Byte, Poll Time, [On Change,]
-// Add Byte1..4, Mnemonic.
-EditorTable table(const char *tab, int tabText, const char *grid, int first, bool writeTable)
+// Headers, tab text and row limit of section `section` from its registration; `numberHeader`
+// heads the row numbers ("N°").
+EditorTable table(int section, const char *tab, const char *grid, int numberHeader)
 {
-    EditorTable t{QString::fromLatin1(tab), tabText, QString::fromLatin1(grid), CanopenFiles::SdoClientRows, first, {}, {}, 0};
-    int h = first + 1;
-    t.columns = {GridColumn::text(h, 60), GridColumn::integer(h + 1, 65), GridColumn::integer(h + 2, 60),
-                 GridColumn::pickList(h + 3, {"1", "2", "4"}, true, 50), GridColumn::text(h + 4, 70)};
-    h += 5;
-    if (writeTable)
-        t.columns << GridColumn::checkBox(h++, 65);
-    for (int i = 0; i < 4; ++i)
-        t.columns << GridColumn::text(h++, 62);
-    t.columns << GridColumn::text(h, 150);
+    const TableSectionRegistration &s = CanopenFiles::sdoClient().sections.at(section);
+    EditorTable t{QString::fromLatin1(tab), s.header, QString::fromLatin1(grid), s.rowLimit, numberHeader, {}, {}, 0};
+    t.columns = RegisteredColumns::of(s,
+                                      {{"Device_ID", {60}},
+                                       {"Index", {65, {}, false, true}},
+                                       {"SubIndex", {60, {}, false, true}},
+                                       {"NByte", {50, {"1", "2", "4"}, true}},
+                                       {"Poll_Time", {70}},
+                                       {"On_Change", {65}},
+                                       {"Mnemonic", {150}}},
+                                      {62});
     return t;
 }
 
@@ -37,7 +39,7 @@ TFSet_SDO_Client_Access::TFSet_SDO_Client_Access(Workspace &workspace, int conve
     c.insertRow = 456;
     c.deleteConfirm = 501;
     build(CanopenFiles::sdoClientSpec(),
-          {table("TS_SDO_Read", 457, "sga", 459, false), table("TS_SDO_Write", 458, "sgb", 470, true)}, c, 798);
+          {table(0, "TS_SDO_Read", "sga", 459), table(1, "TS_SDO_Write", "sgb", 470)}, c, 798);
 }
 
 void TFSet_SDO_Client_Access::prepare()

@@ -2,18 +2,22 @@
 
 #include "core/project/ProjectAreaSizes.h"
 #include "core/shell/Workspace.h"
+#include "gui/editors/RegisteredColumns.h"
 
 namespace {
 
-// Headers from `first` ("N°") on: Index, SubIndex, N Byte, Add Byte1..4, Mnemonic.
-EditorTable table(const char *tab, int tabText, const char *grid, int first)
+// Headers, tab text and row limit of section `section` from its registration; `numberHeader`
+// heads the row numbers ("N°").
+EditorTable table(int section, const char *tab, const char *grid, int numberHeader)
 {
-    EditorTable t{QString::fromLatin1(tab), tabText, QString::fromLatin1(grid), CanopenFiles::SdoServerRows, first, {}, {}, 0};
-    t.columns = {GridColumn::integer(first + 1, 70), GridColumn::integer(first + 2, 70),
-                 GridColumn::pickList(first + 3, {"1", "2", "4"}, true, 60)};
-    for (int i = 0; i < 4; ++i)
-        t.columns << GridColumn::text(first + 4 + i, 75);
-    t.columns << GridColumn::text(first + 8, 200);
+    const TableSectionRegistration &s = CanopenFiles::sdoServer().sections.at(section);
+    EditorTable t{QString::fromLatin1(tab), s.header, QString::fromLatin1(grid), s.rowLimit, numberHeader, {}, {}, 0};
+    t.columns = RegisteredColumns::of(s,
+                                      {{"Index", {70, {}, false, true}},
+                                       {"SubIndex", {70, {}, false, true}},
+                                       {"NByte", {60, {"1", "2", "4"}, true}},
+                                       {"Mnemonic", {200}}},
+                                      {75});
     return t;
 }
 
@@ -32,7 +36,7 @@ TFSet_SDO_Server_Access::TFSet_SDO_Server_Access(Workspace &workspace, int conve
     c.insertRow = 507;
     c.deleteConfirm = 545;
     build(CanopenFiles::sdoServerSpec(),
-          {table("TS_SDO_in_Read", 508, "sga", 510), table("TS_SDO_in_Write", 509, "sgb", 519)}, c, 798);
+          {table(0, "TS_SDO_in_Read", "sga", 510), table(1, "TS_SDO_in_Write", "sgb", 519)}, c, 798);
 }
 
 void TFSet_SDO_Server_Access::prepare()

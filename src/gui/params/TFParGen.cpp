@@ -590,7 +590,8 @@ int TFParGen::captionOf(const RowDef &row) const
     case kCaptionStation:
         return VariantCatalogue::record(m_form.type()).snmpAgent ? int(SnmpNameOfStation) : int(NameOfStation);
     case kCaptionPolls:
-        return m_form.type() == 0 ? SC::EnCanPolls : SC::EnModbusPolls;
+        return VariantCatalogue::record(m_form.type()).pollCount == PollCount::CanFrames ? SC::EnCanPolls
+                                                                                         : SC::EnModbusPolls;
     default:
         return row.caption;
     }

@@ -10,6 +10,7 @@
 #include "core/params/ParGenKeys.h"
 #include "core/params/ParGenReaders.h"
 #include "core/params/ParGenSchema.h"
+#include "core/shell/InputFile.h"
 #include "core/shell/ProjectXml.h"
 #include "core/shell/VariantCatalogue.h"
 #include "support/TestSupport.h"
@@ -381,6 +382,39 @@ private slots:
             if (!seen.contains(e.tagName()))
                 QCOMPARE(keys.text(e.tagName(), QStringLiteral("<missing>")), e.text());
             seen.insert(e.tagName());
+        }
+    }
+
+    // No type writes more than a few hundred keys: a file with more elements under its root
+    // than the cap is refused (also when a character reference sends it to the tree), one at
+    // the cap is read.
+    void keyCountIsCapped_data()
+    {
+        QTest::addColumn<int>("elements");
+        QTest::addColumn<QByteArray>("extra");
+        QTest::addColumn<bool>("ok");
+        QTest::newRow("at the cap") << InputFile::MaxParGenKeys << QByteArray() << true;
+        QTest::newRow("one over") << InputFile::MaxParGenKeys + 1 << QByteArray() << false;
+        QTest::newRow("one over, character reference") << InputFile::MaxParGenKeys + 1 << QByteArray("&#32;") << false;
+        QTest::newRow("at the cap, character reference") << InputFile::MaxParGenKeys << QByteArray("&#32;") << true;
+    }
+
+    void keyCountIsCapped()
+    {
+        QFETCH(int, elements);
+        QFETCH(QByteArray, extra);
+        QFETCH(bool, ok);
+        QByteArray xml("<Par_Gen>");
+        for (int i = 0; i < elements; ++i)
+            xml += "<K" + QByteArray::number(i) + '>' + (i == 0 ? extra : QByteArray()) + "1</K" + QByteArray::number(i) + '>';
+        xml += "</Par_Gen>";
+        const ParGenKeys keys = ParGenKeys::fromXml(xml);
+        QCOMPARE(keys.ok(), ok);
+        if (ok) {
+            QCOMPARE(keys.text(QStringLiteral("K%1").arg(elements - 1)), QStringLiteral("1"));
+        } else {
+            QCOMPARE(keys.status(), ParGenKeys::Status::Unreadable);
+            QCOMPARE(keys.error(), QStringLiteral("it has more than %1 elements under its root").arg(InputFile::MaxParGenKeys));
         }
     }
 

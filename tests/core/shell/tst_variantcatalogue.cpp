@@ -13,8 +13,53 @@ QStringList captions(const QList<Step> &row)
 }
 } // namespace
 
+QString hex(unsigned address)
+{
+    return QStringLiteral("0x") + QString::number(address, 16).toUpper().rightJustified(5, QLatin1Char('0'));
+}
 
-// One line per converter type: its trait row, field by field, so that a reviewer reads every
+// The update job's part of the row: firmware, bank files with address, code and start of the
+// application, and what a command-line updater is handed.
+QString updateLine(const VariantRecord &r)
+{
+    static const char *codes[] = {"-", "A", "B", "M-Bus A", "M-Bus B", "M-Bus 5"};
+    QStringList images;
+    for (const UpdateImage &image : r.updateImages) {
+        if (image.file)
+            images << QStringLiteral("%1 @%2 %3%4").arg(QString::fromLatin1(image.file), hex(image.start),
+                                                        QString::fromLatin1(codes[int(image.code)]),
+                                                        image.goToApp ? QStringLiteral(" app") : QString());
+    }
+    return QStringLiteral("       update: firmware %1%2%3 | %4 | %5")
+            .arg(r.firmwareImage ? "yes" : "no", r.firmwareOf >= 0 ? QStringLiteral(" of %1").arg(r.firmwareOf) : QString(),
+                 r.fixMapFirmware ? " fixmap" : "", images.join(QStringLiteral(", ")),
+                 r.updaterTakesBinFolder ? "bin folder" : "-");
+}
+
+QString trapLine(const VariantRecord &r)
+{
+    const TrapTraits &t = r.traps;
+    if (!t.lists)
+        return QStringLiteral("       traps: -");
+    const QStringList f{t.writeList ? "write" : "read only", t.onCommandColumn ? "on-cmd column" : "-",
+                        t.conversionColumns ? "conversion columns" : "-", t.conversionCodes ? "conversion codes" : "-",
+                        t.onCommandFlag ? "on-cmd flag" : "-", hex(t.readAddress) + '/' + hex(t.writeAddress),
+                        hex(t.extendedReadAddress) + '/' + hex(t.extendedWriteAddress),
+                        QStringLiteral("sw ") + (t.swVersion ? QString::fromLatin1(t.swVersion) : r.firmwareVersion)};
+    return QStringLiteral("       traps: ") + f.join(QStringLiteral(" | "));
+}
+
+QString formLine(const VariantRecord &r)
+{
+    return QStringLiteral("       form: %1 | %2 | %3 | %4 | %5 | %6")
+            .arg(r.mapTypeChoice ? QStringLiteral("map type choice, new %1").arg(r.mapTypeDefault) : QStringLiteral("-"),
+                 r.fixedDynamicMap ? "dynamic map" : "-", r.agentBlockAlwaysShown ? "agent block" : "-",
+                 r.tunnelingPort ? "tunnelling port" : "-", r.wideFileNameWindow ? "wide file name" : "-",
+                 r.canopenProfinetRows ? "CANopen PROFINET rows" : "-");
+}
+
+// Four lines per converter type: its trait row, field by field (identity and families, the
+// update job, the SNMP trap lists, the Set Communication form), so that a reviewer reads every
 // family at a glance in tests/data/catalogue/traits.txt. A field added to the row is added
 // here and to the expected table.
 QString traitLine(int type)
@@ -42,7 +87,8 @@ QString traitLine(int type)
                   r.advancedFunctions ? "advanced" : "-", r.softwareOptions ? "software" : "-",
                   QString::fromLatin1(layouts[int(r.updateLayout)]), QString::number(r.applicationPort),
                   r.secondProcessor ? "cpu2" : "-"};
-    return f.join(QStringLiteral(" | "));
+    return f.join(QStringLiteral(" | ")) + QLatin1Char('\n') + updateLine(r) + QLatin1Char('\n') + trapLine(r)
+           + QLatin1Char('\n') + formLine(r);
 }
 
 class TestVariantCatalogue : public QObject {
