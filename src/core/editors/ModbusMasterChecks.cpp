@@ -3,6 +3,7 @@
 #include <QFileInfo>
 
 #include "core/editors/EditorTexts.h"
+#include "core/shell/CommonRoutines.h"
 #include "core/shell/IntegerRule.h"
 #include "core/shell/LanguageTable.h"
 
@@ -35,6 +36,18 @@ bool outside(const QString &text, qint64 low, qint64 high)
 {
     const qint64 v = IntegerRule::toInt64(text, low - 1);
     return v < low || v > high;
+}
+
+// The type as the compile reads it (blanks and letter case aside) is one the table offers;
+// any other text would be compiled as a register request nobody picked.
+bool knownType(const QString &type, bool writeTable)
+{
+    const QString t = type.trimmed();
+    for (const QString &item : writeTable ? writeTypes() : readTypes()) {
+        if (t.compare(item, Qt::CaseInsensitive) == 0)
+            return true;
+    }
+    return false;
 }
 
 bool enabled(const GridRows::Row &row)
@@ -70,7 +83,7 @@ RequestFault requestFault(const GridRows::Row &r, const RequestRules &t, int are
     auto step = [&t](Message m, int c, const QString &limit = {}) { return RequestFault{t.firstText + m, limit, c}; };
     if (outside(cell(t.slaveId), t.slaveLow, t.slaveHigh))
         return step(SlaveId, t.slaveId);
-    if (cell(t.type).trimmed().isEmpty())
+    if (!knownType(cell(t.type), t.write))
         return step(Type, t.type);
     if (outside(cell(t.address), 0, 65535))
         return step(Address, t.address);
@@ -88,7 +101,8 @@ RequestFault requestFault(const GridRows::Row &r, const RequestRules &t, int are
         return step(Bit, t.bit);
     if (lastByte(cell(t.type), cell(t.position), cell(t.nPoint), cell(t.bit), t.write) >= area)
         return step(LastByte, t.position);
-    if (formatShown && cell(t.format).trimmed().isEmpty())
+    // A format the compile does not know would be compiled as "Byte".
+    if (formatShown && !CommonRoutines::isDataType(cell(t.format)))
         return {t.formatText, {}, t.format};
     return {};
 }

@@ -42,6 +42,18 @@ bool timerTimeBad(const QString &onTimer, const QString &time)
     return onTimer.toUpper() == QLatin1String("Y") && outside(time, 1, 1000000000);
 }
 
+// One of the conversions the list offers, as the compile reads it (blanks and letter case
+// aside); any other text would be compiled as no conversion.
+bool knownConversion(const QString &text)
+{
+    const QString t = text.trimmed();
+    for (const QString &item : SnmpTrapFile::conversionItems()) {
+        if (t.compare(item, Qt::CaseInsensitive) == 0)
+            return true;
+    }
+    return false;
+}
+
 struct ListTexts {
     int community, type, time, position, bit, bitString, bits, bytes, description, ip, conversion;
 };
@@ -72,7 +84,10 @@ std::pair<int, int> rowFault(const SnmpTrapRow &r, bool writeList, bool conversi
     auto cell = [writeList](int readCell, int writeCell) { return writeList ? writeCell : readCell; };
     if (!SnmpTrapChecks::isAlphanumeric(r.communityName))
         return {t.community, cell(ReadCell::CommunityName, WriteCell::CommunityName)};
-    if (r.type.trimmed().isEmpty())
+    // The compile takes "INT" (letter case aside) as a number and anything else as a string:
+    // a type that is neither of the list's was not picked.
+    const QString type = r.type.toUpper();
+    if (type != QLatin1String("INT") && type != QLatin1String("STRING"))
         return {t.type, cell(ReadCell::Type, WriteCell::Type)};
     if (!writeList && timerTimeBad(r.onTimer, r.time))
         return {t.time, ReadCell::Time};
@@ -91,7 +106,7 @@ std::pair<int, int> rowFault(const SnmpTrapRow &r, bool writeList, bool conversi
         return {t.description, cell(ReadCell::Description, WriteCell::Description)};
     if (!writeList && !SnmpTrapChecks::isValidIp(r.ipAddress))
         return {t.ip, ReadCell::IpAddress};
-    if (conversionShown && r.conversion.trimmed().isEmpty())
+    if (conversionShown && !knownConversion(r.conversion))
         return {t.conversion, cell(ReadCell::Conversion, WriteCell::Conversion)};
     return {-1, -1};
 }

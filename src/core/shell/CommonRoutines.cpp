@@ -48,7 +48,8 @@ bool naturalLess(const QString &a, const QString &b)
 
 namespace CommonRoutines {
 
-int dataTypeCode(const QString &text)
+// The code of a data type name, -1 for any other text.
+static int dataTypeIndex(const QString &text)
 {
     static const char *const names[] = {
         "Byte", "Int 1 byte", "Int 2 bytes", "Int 4 bytes", "Int 8 bytes", "Octet String",
@@ -58,7 +59,17 @@ int dataTypeCode(const QString &text)
         if (text.compare(QLatin1String(names[code]), Qt::CaseInsensitive) == 0)
             return code;
     }
-    return 0;
+    return -1;
+}
+
+int dataTypeCode(const QString &text)
+{
+    return qMax(dataTypeIndex(text), 0);
+}
+
+bool isDataType(const QString &text)
+{
+    return dataTypeIndex(text) >= 0;
 }
 
 static bool sameName(const QString &text, const char *name)

@@ -12,6 +12,8 @@ namespace CommonRoutines {
 // "Octet String" 5, "Float to Int 1 byte" 6 .. "Float to Int 8 bytes" 9 (any letter case);
 // any other text 0.
 int dataTypeCode(const QString &text);
+// The text is one of those names (any letter case, no blanks around).
+bool isDataType(const QString &text);
 
 // SNMP version 3 names; blanks around the text and letter case do not matter.
 int securityLevelCode(const QString &text);  // "AUTH NOPRIV" 1, "AUTH PRIV" 2, else 0

@@ -77,6 +77,9 @@ private slots:
         rd("read slave 0", ReadCell::SlaveId, "0", "Error row 1!! [Modbus Read] Slave ID must be between 1 and 247");
         rd("read slave 248", ReadCell::SlaveId, "248", "Error row 1!! [Modbus Read] Slave ID must be between 1 and 247");
         rd("read slave 247", ReadCell::SlaveId, "247", "");
+        rd("read type other text", ReadCell::Type, "Something",
+           "Error row 1!! [Modbus Read] Type must be Coil Status or Input Status or Holding Register or Input Register");
+        rd("read type case and blanks", ReadCell::Type, " input REGISTER ", "");
         rd("read slave text", ReadCell::SlaveId, "1a", "Error row 1!! [Modbus Read] Slave ID must be between 1 and 247");
         rd("read type blank", ReadCell::Type, "  ",
            "Error row 1!! [Modbus Read] Type must be Coil Status or Input Status or Holding Register or Input Register");
@@ -97,6 +100,9 @@ private slots:
         rd("read format empty", ReadCell::FormatSnmp, " ",
            "Error row 1!! [Modbus Read] Select a Format SNMP from the list", true);
         rd("read format hidden", ReadCell::FormatSnmp, " ", "", false);
+        rd("read format other text", ReadCell::FormatSnmp, "Double",
+           "Error row 1!! [Modbus Read] Select a Format SNMP from the list", true);
+        rd("read format 8 bytes, other case", ReadCell::FormatSnmp, "float TO int 8 BYTES", "", true);
         wr("write passes", WriteCell::Mnemonic, "", "");
         wr("write slave 248", WriteCell::SlaveId, "248", "Error row 1!! [Modbus Write] Slave ID must be between 0 and 247");
         wr("write type", WriteCell::Type, "", "Error row 1!! [Modbus Write] Type must be Coil Status or Holding Register");
@@ -109,6 +115,9 @@ private slots:
         wr("write position 150", WriteCell::Position, "150",
            "Error row 1!! [Modbus Write] Position must be between 0 and 99");
         wr("write bit empty", WriteCell::Bit, "", "Error row 1!! [Modbus Write] Bit must be between 0 and 7");
+        wr("write type input status", WriteCell::Type, "Input Status",
+           "Error row 1!! [Modbus Write] Type must be Coil Status or Holding Register");
+        wr("write type case and blanks", WriteCell::Type, " coil STATUS ", "");
         wr("write bit not a number", WriteCell::Bit, "n/a", "Error row 1!! [Modbus Write] Bit must be between 0 and 7");
         wr("write bit 8", WriteCell::Bit, "8", "Error row 1!! [Modbus Write] Bit must be between 0 and 7");
         wr("write bit 7", WriteCell::Bit, " 7", "");

@@ -61,6 +61,10 @@ private slots:
             {"community", false, false, [](SnmpTrapRow &r) { r.communityName = "Zen ith"; }, ReadCell::CommunityName, -1,
              "[SNMP Read] Community Name" + kAllowed},
             {"type", false, false, [](SnmpTrapRow &r) { r.type = "  "; }, ReadCell::Type, -1, "[SNMP Read] Type must be selected"},
+            {"type other text", false, false, [](SnmpTrapRow &r) { r.type = "Integer"; }, ReadCell::Type, -1,
+             "[SNMP Read] Type must be selected"},
+            {"type with a blank the compile keeps", false, false, [](SnmpTrapRow &r) { r.type = "Int "; }, ReadCell::Type, -1,
+             "[SNMP Read] Type must be selected"},
             {"time 0", false, false, [](SnmpTrapRow &r) { r.onTimer = "y"; r.time = "0"; }, ReadCell::Time, -1,
              "[SNMP Read] Time must be between 1 and 1000000000 ms"},
             {"time too big", false, false, [](SnmpTrapRow &r) { r.onTimer = "Y"; r.time = "1000000001"; }, ReadCell::Time, -1,
@@ -96,6 +100,10 @@ private slots:
             {"w community", true, false, [](SnmpTrapRow &r) { r.communityName = "a-b"; }, -1, WriteCell::CommunityName,
              "[SNMP Write] Community Name" + kAllowed},
             {"w type", true, false, [](SnmpTrapRow &r) { r.type = ""; }, -1, WriteCell::Type, "[SNMP Write] Type must be selected"},
+            {"w type other text", true, false, [](SnmpTrapRow &r) { r.type = "n/a"; }, -1, WriteCell::Type,
+             "[SNMP Write] Type must be selected"},
+            {"w conversion other text", true, true, [](SnmpTrapRow &r) { r.conversion = "Float * 2"; }, -1,
+             WriteCell::Conversion, "[SNMP Write] Conversion must be selected"},
             {"w position", true, false, [](SnmpTrapRow &r) { r.position = ""; }, -1, WriteCell::Position,
              "[SNMP Write] Position must be selected"},
             {"w start bit", true, false, [](SnmpTrapRow &r) { r.bit = ""; }, -1, WriteCell::Bit,
@@ -153,12 +161,15 @@ private slots:
             r.type = "String"; r.numBits = "16"; }) << false;
         QTest::newRow("int 64 bits") << reinterpret_cast<void *>(+[](SnmpTrapRow &r) { r.numBits = "64"; }) << false;
         QTest::newRow("timer off, time empty") << reinterpret_cast<void *>(+[](SnmpTrapRow &r) { r.time.clear(); }) << false;
+        QTest::newRow("type in other letter case") << reinterpret_cast<void *>(+[](SnmpTrapRow &r) { r.type = "iNT"; }) << false;
         QTest::newRow("ip 10.0.0.1") << reinterpret_cast<void *>(+[](SnmpTrapRow &r) { r.ipAddress = "10.0.0.1"; }) << false;
         QTest::newRow("conversion hidden and empty")
             << reinterpret_cast<void *>(+[](SnmpTrapRow &r) { r.conversion.clear(); }) << false;
         QTest::newRow("string start bit 0 trimmed")
             << reinterpret_cast<void *>(+[](SnmpTrapRow &r) { r.type = "String"; r.bit = " 0 "; r.numBits = "4"; }) << false;
         QTest::newRow("empty description") << reinterpret_cast<void *>(+[](SnmpTrapRow &r) { r.description.clear(); }) << true;
+        QTest::newRow("conversion in other case, blanks around")
+            << reinterpret_cast<void *>(+[](SnmpTrapRow &r) { r.conversion = " float / 10 "; }) << true;
     }
     void checkPasses()
     {

@@ -4,11 +4,15 @@
 #include <QTest>
 
 #include "core/compiler/Compiler.h"
+#include "core/descriptors/GsdmlWriter.h"
 #include "core/editors/CanFrameFiles.h"
+#include "core/editors/ModbusMasterChecks.h"
+#include "core/editors/ModbusMasterFiles.h"
 #include "core/editors/SnmpTrapFile.h"
 #include "core/editors/TableRegistry.h"
 #include "core/params/ParGenFile.h"
 #include "core/params/ParGenForm.h"
+#include "core/params/SnmpMapType.h"
 #include "core/project/ProjectChecks.h"
 #include "core/shell/IntegerRule.h"
 #include "core/shell/VariantCatalogue.h"
@@ -23,7 +27,13 @@ namespace {
 struct TableUnderTest {
     TableFileSpec spec;
     int type = -1;
+    int snmpMap = 1;    // SNMP_MapType of the project, where the type has the setting
 };
+
+// The cells a type shows only with some settings: the Modbus masters' SNMP format with the
+// fixed map, the trap lists' conversion where the compile writes its code.
+bool formatShown(int type, int snmpMap) { return ModbusMasterChecks::formatShown(type, snmpMap); }
+bool conversionCompiled(int type) { return SnmpTrapFile::traits(type).conversionCodes; }
 
 bool checked(int type, const QString &file)
 {
@@ -49,12 +59,24 @@ const QList<TableUnderTest> &tables()
             // not a number is an unmapped byte there, for the window, the check and the compile.
             if (spec.sections.isEmpty())
                 continue;
+            // The first type of the file, then one that shows its setting-bound cells.
+            const bool modbus = spec.fileName == ModbusMasterFiles::fileName();
+            const bool traps = spec.fileName == SnmpTrapFile::fileName();
+            bool first = true;
             for (int type : VariantCatalogue::allTypes()) {
                 if (VariantCatalogue::record(type).compileRule == CompileRule::None
                     || !Compiler::missingParts(type).isEmpty() || !checked(type, spec.fileName))
                     continue;
-                out.append({spec, type});
-                break;
+                if (first) {
+                    out.append({spec, type});
+                    first = false;
+                    if (!modbus && !traps)
+                        break;
+                } else if ((modbus && SnmpMapType::fromParGen(type) && formatShown(type, 0))
+                           || (traps && conversionCompiled(type))) {
+                    out.append({spec, type, modbus ? 0 : 1});
+                    break;
+                }
             }
         }
         return out;
@@ -135,6 +157,20 @@ bool textKey(const QString &file, const QString &attribute)
     return keys.contains(file + QLatin1Char('/') + attribute);
 }
 
+// The text cells picked from a list whose item the compile turns into a code: a text that is
+// none of the items would be compiled as one nobody picked.
+bool pickedText(const TableUnderTest &t, const QString &attribute)
+{
+    static const QStringList cells{"ModbusM_SetAccess.xml/Type", "ModbusTCPM_SetAccess.xml/Type",
+                                   "CAN_Rec_Frames.xml/Type", "CAN_Send_Frames.xml/Type", "SNMP_Trap.xml/Type"};
+    const QString file = t.spec.fileName;
+    if (attribute == QLatin1String("Format_SNMP"))
+        return formatShown(t.type, t.snmpMap);
+    if (file == SnmpTrapFile::fileName() && attribute == QLatin1String("Conversion"))
+        return conversionCompiled(t.type);
+    return cells.contains(file + QLatin1Char('/') + attribute);
+}
+
 // The cells the compile reads by a rule of its own instead of refusing them (the compile tests
 // fix those rules: a hand-edited file compiles as before); the check refuses them all the
 // same, so `check` is the gate for them.
@@ -157,9 +193,27 @@ bool compileTakesItsDefault(const QString &file, const QString &attribute)
         // a row without a community is sent without one.
         "SNMP_Trap.xml/Time", "SNMP_Trap.xml/Position", "SNMP_Trap.xml/Bit", "SNMP_Trap.xml/NumBits",
         "SNMP_Trap.xml/Community_Name",
+        // The CAN identifier type: anything but the 29-bit text is an 11-bit identifier.
+        "CAN_Rec_Frames.xml/Type", "CAN_Send_Frames.xml/Type",
+        // The Modbus request type: any other text reads input registers or writes holding
+        // registers.
+        "ModbusM_SetAccess.xml/Type", "ModbusTCPM_SetAccess.xml/Type",
+        // The trap type: anything but "INT" is a string; a conversion it does not know is none.
+        "SNMP_Trap.xml/Type", "SNMP_Trap.xml/Conversion",
+        // The SNMP format of a Modbus request: one it does not know is "Byte".
+        "ModbusM_SetAccess.xml/Format_SNMP",
         // The node guarding times: a time that is not a number is written as 0.
         "NodeGuard.xml/GuardTime", "NodeGuard.xml/LifeTimeFactor"};
     return cells.contains(file + QLatin1Char('/') + attribute);
+}
+
+// The cells the GSDML writer of the type needs as numbers: the frame families count the bytes
+// of a multi-packet receive row and of every NMEA 2000 send row; nothing else of a table is
+// read for the description.
+bool gsdmlNeedsNumber(const QString &file, const QString &attribute)
+{
+    static const QStringList files{"J1939_Rec_Frames.xml", "NMEA_Rec_Frames.xml", "NMEA_Send_Frames.xml"};
+    return attribute == QLatin1String("TP_NByte") && files.contains(file);
 }
 
 // The cells where the file format gives an empty value a meaning: the check, the window and
@@ -172,12 +226,13 @@ bool emptyIsDefault(const QString &file, const QString &attribute)
 
 // A project of the type with the general parameters of a new project; the trap lists are read
 // by the compile with the dynamic map only.
-bool newProject(int type, const QString &folder)
+bool newProject(int type, const QString &folder, int snmpMap = 1)
 {
     ParGenForm form(type);
     form.loadDefaults();
-    if (form.hasControl(QStringLiteral("SNMP_MapType")))
-        form.setIndex(QStringLiteral("SNMP_MapType"), 1);
+    const QString mapType = QStringLiteral("CB_SNMP_PROFINET_Map_Type");   // SNMP_MapType
+    if (form.hasControl(mapType))
+        form.setIndex(mapType, snmpMap);
     return QDir().mkpath(folder + QStringLiteral("/bin")) && ParGenFile::save(form, folder);
 }
 
@@ -244,7 +299,7 @@ private slots:
         QFETCH(int, table);
         const TableUnderTest &t = tables().at(table);
         QTemporaryDir dir;
-        QVERIFY(newProject(t.type, dir.path()));
+        QVERIFY(newProject(t.type, dir.path(), t.snmpMap));
         QVERIFY(writeFile(t, dir.path(), 3, -1, -1, {}, {}));
         const ProjectCheckResult checked = ProjectChecks::run(t.type, dir.path());
         QVERIFY2(checked.ok, qPrintable(checked.file + ": " + checked.message));
@@ -253,7 +308,7 @@ private slots:
         QVERIFY(!compiled.files.isEmpty());
     }
 
-    // Row 2 of 3 with one number left empty or given a text.
+    // Row 2 of 3 with one number (or key, or picked text) left empty or given a text.
     void badCellIsRefused_data()
     {
         QTest::addColumn<int>("table");
@@ -265,12 +320,12 @@ private slots:
             for (int s = 0; s < spec.sections.size(); ++s) {
                 for (const TableFile::Attribute &a : spec.sections.at(s).attributes) {
                     const bool number = isNumber(goodValue(spec.fileName, a.name, s, 1));
-                    if (!number && !textKey(spec.fileName, a.name))
+                    if (!number && !textKey(spec.fileName, a.name) && !pickedText(tables().at(t), a.name))
                         continue;
                     for (const char *value : {"", "n/a"}) {
-                        if (!number && *value)
+                        if (textKey(spec.fileName, a.name) && *value)
                             continue;   // a text key holds any text the check names itself
-                        QTest::addRow("%s [%s] %s \"%s\"", qPrintable(spec.fileName),
+                        QTest::addRow("%s on type %d [%s] %s \"%s\"", qPrintable(spec.fileName), tables().at(t).type,
                                       qPrintable(spec.sections.at(s).element), qPrintable(a.name), value)
                             << t << s << a.name << QString::fromLatin1(value);
                     }
@@ -288,7 +343,7 @@ private slots:
         const TableUnderTest &t = tables().at(table);
         QTemporaryDir dir;
         const QString folder = dir.path();
-        QVERIFY(newProject(t.type, folder));
+        QVERIFY(newProject(t.type, folder, t.snmpMap));
         QVERIFY(writeFile(t, folder, 3, section, 1, attribute, value));
 
         const ProjectCheckResult checked = ProjectChecks::run(t.type, folder);
@@ -308,6 +363,15 @@ private slots:
         if (!compiled.ok)
             QVERIFY(compiled.files.isEmpty());
         QCOMPARE(QDir(folder + QStringLiteral("/bin")).entryList(QDir::Files), QStringList());
+
+        // The description of the PROFINET side refuses a count it needs and writes nothing.
+        if (GsdmlWriter::writesGsdml(t.type)) {
+            const QString gsdml = folder + QStringLiteral("/out.xml");
+            const DescriptorResult described = GsdmlWriter::write(t.type, folder, gsdml);
+            const bool refused = gsdmlNeedsNumber(t.spec.fileName, attribute);
+            QVERIFY2(described.ok != refused, qPrintable(described.message));
+            QCOMPARE(QFileInfo::exists(gsdml), !refused);
+        }
     }
 };
 

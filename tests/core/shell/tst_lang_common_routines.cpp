@@ -33,6 +33,15 @@ private slots:
         QCOMPARE(CommonRoutines::dataTypeCode(text), code);
     }
 
+    // The names the code is found for, and only those.
+    void isDataType()
+    {
+        for (const char *name : {"Byte", "int 8 BYTES", "Octet String", "Float to Int 1 byte"})
+            QVERIFY2(CommonRoutines::isDataType(QString::fromLatin1(name)), name);
+        for (const char *text : {"", "Double", " Byte", "Int 3 bytes"})
+            QVERIFY2(!CommonRoutines::isDataType(QString::fromLatin1(text)), text);
+    }
+
     void snmpNames()
     {
         QCOMPARE(CommonRoutines::securityLevelCode("Auth NoPriv"), 1);
