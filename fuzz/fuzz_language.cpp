@@ -1,8 +1,13 @@
 // libFuzzer target: the language files. Any bytes decode and overlay without reading outside
 // them; the table keeps its 2100 entries, and no entry holds a control character but the tab.
+// The same bytes read from a file, block by block, give the same texts as decoded at once.
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFile>
 
 #include "core/shell/LanguageTable.h"
 
@@ -23,6 +28,15 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
                 std::abort();
         }
     }
+    static const QString path = QDir::tempPath() + QStringLiteral("/fuzz_language_%1.lng").arg(QCoreApplication::applicationPid());
+    QFile file(path);
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate) || file.write(bytes) != bytes.size())
+        std::abort();
+    file.close();
+    static LanguageTable fromFile;
+    fromFile.resetToEnglish();
+    if (!fromFile.overlayFile(path) || fromFile.texts() != table.texts())
+        std::abort();
     // Each line on its own reads as it does within the file.
     for (QStringView line : QStringView(text).split(QLatin1Char('\n'))) {
         if (const auto entry = LanguageTable::parseLine(line)) {

@@ -9,6 +9,7 @@
 #include <QSet>
 
 #include "core/params/ParGenKeys.h"
+#include "core/shell/InputFile.h"
 #include "core/shell/ProjectXml.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
@@ -23,6 +24,16 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
         std::abort();
 
     const ParGenKeys keys = ParGenKeys::fromXml(bytes);
+    // More keys than any type writes refuse the file, which the tree may read: it must hold
+    // that many elements under its root, or be refused as well.
+    if (keys.error().contains(QLatin1String("elements under its root"))) {
+        int children = 0;
+        for (QDomElement e = doc.root.firstChildElement(); !e.isNull(); e = e.nextSiblingElement())
+            ++children;
+        if (doc.ok() && children <= InputFile::MaxParGenKeys)
+            std::abort();
+        return 0;
+    }
     if ((keys.status() == ParGenKeys::Status::Ok) != doc.ok())
         std::abort();
     // Every child of the root is a key; each reads back by the rule or gives the default. The
