@@ -1,6 +1,9 @@
 #include "core/mbus/MBusNetworkFile.h"
 
 #include <QDomElement>
+#include <QXmlStreamReader>
+
+#include <optional>
 
 #include "core/shell/AtomicFile.h"
 #include "core/shell/IntegerRule.h"
@@ -10,23 +13,38 @@ namespace {
 
 using L = QLatin1StringView;
 
-qint32 intOr(const QDomElement &e, L name, qint32 def)
+// A row element of the streaming pass: its attributes, asked for as a tree element's are.
+struct StreamElement {
+    QXmlStreamAttributes attributes;
+
+    QString attribute(L name) const { return attributes.value(name).toString(); }
+    QString attribute(const QString &name) const { return attributes.value(name).toString(); }
+    bool hasAttribute(L name) const { return attributes.hasAttribute(name); }
+    bool hasAttribute(const QString &name) const { return attributes.hasAttribute(name); }
+};
+
+// The readers below take a tree element or a streamed one alike.
+template <typename E>
+qint32 intOr(const E &e, L name, qint32 def)
 {
     return IntegerRule::toInt32(e.attribute(name), def);
 }
 
-bool isOne(const QDomElement &e, L name)
+template <typename E>
+bool isOne(const E &e, L name)
 {
     return e.attribute(name) == QLatin1String("1");
 }
 
 // An SNMP flag is on unless it reads "0"; a missing one is off, as on a new node.
-bool snmpFlag(const QDomElement &e, L name)
+template <typename E>
+bool snmpFlag(const E &e, L name)
 {
     return e.hasAttribute(name) && e.attribute(name) != QLatin1String("0");
 }
 
-quint32 timer(const QDomElement &e, L name)
+template <typename E>
+quint32 timer(const E &e, L name)
 {
     return quint32(IntegerRule::toInt64(e.attribute(name), 0));
 }
@@ -39,7 +57,8 @@ QString where(int node, int variable)
     return s;
 }
 
-bool required(const QDomElement &e, L name, int node, int variable, int &value, QString *error)
+template <typename E>
+bool required(const E &e, L name, int node, int variable, int &value, QString *error)
 {
     const std::optional<qint32> v = IntegerRule::toInt32(e.attribute(name));
     if (v) {
@@ -54,7 +73,8 @@ bool required(const QDomElement &e, L name, int node, int variable, int &value, 
     return false;
 }
 
-bool readVariable(const QDomElement &e, bool snmp, int node, int index, TVariabile &v, QString *error)
+template <typename E>
+bool readVariable(const E &e, bool snmp, int node, int index, TVariabile &v, QString *error)
 {
     v.Enable = isOne(e, L("Enable"));
     v.Description = e.attribute(QStringLiteral("Desc"));
@@ -89,7 +109,9 @@ bool readVariable(const QDomElement &e, bool snmp, int node, int index, TVariabi
     return true;
 }
 
-bool readNode(const QDomElement &e, bool snmp, int index, TNodo &n, QString *error)
+// The node's own attributes; its variables are read apart.
+template <typename E>
+void readNodeFields(const E &e, bool snmp, TNodo &n)
 {
     n.Enable = e.attribute(QStringLiteral("Enable_Node")) != QLatin1String("0");
     n.Description = e.attribute(QStringLiteral("Descrizione"));
@@ -128,6 +150,11 @@ bool readNode(const QDomElement &e, bool snmp, int index, TNodo &n, QString *err
         n.IN_IP_Add = e.attribute(QStringLiteral("IN_IP_Add"));
         n.IN_Mnemonic = e.attribute(QStringLiteral("IN_Mnemonic"));
     }
+}
+
+bool readNode(const QDomElement &e, bool snmp, int index, TNodo &n, QString *error)
+{
+    readNodeFields(e, snmp, n);
     int v = 0;
     for (QDomElement ve = e.firstChildElement(QStringLiteral("Variabile")); !ve.isNull();
          ve = ve.nextSiblingElement(QStringLiteral("Variabile")), ++v) {
@@ -165,6 +192,78 @@ MBusNetworkFile::ReadResult fromDocument(const ProjectXml::ReadResult &doc, bool
     return r;
 }
 
+// The network in one streaming pass, without building the document tree (the compile, the
+// byte count and the window read it, and the tree of a network of hundreds of meters costs
+// far more than the pass). Whatever the pass does not read exactly as the tree does (a
+// syntax fault, too deep a nesting, a DTD, an entity reference) gives nothing, and the tree
+// reads the file, which also words the fault.
+std::optional<MBusNetworkFile::ReadResult> streamNetwork(const QByteArray &bytes, bool snmp)
+{
+    if (bytes.size() > InputFile::MaxXmlBytes)
+        return std::nullopt;
+    MBusNetworkFile::ReadResult r;
+    QXmlStreamReader xml(bytes);
+    xml.setNamespaceProcessing(false);
+    int depth = 0;
+    bool root = false;
+    bool inNode = false;      // inside a "Nodo" directly under the root
+    int node = -1;
+    int variable = 0;
+    TNodo current;
+    QString fault;            // the first node or variable that cannot be read
+    while (!xml.atEnd()) {
+        switch (xml.readNext()) {
+        case QXmlStreamReader::StartElement:
+            if (++depth > InputFile::MaxXmlDepth)
+                return std::nullopt;
+            if (depth == 1) {
+                if (root)
+                    return std::nullopt;
+                root = true;
+                r.networkRoot = xml.qualifiedName() == MBusNetworkFile::rootName();
+            } else if (depth == 2 && xml.qualifiedName() == QLatin1String("Nodo")) {
+                inNode = true;
+                ++node;
+                variable = 0;
+                current = TNodo();
+                if (fault.isEmpty())
+                    readNodeFields(StreamElement{xml.attributes()}, snmp, current);
+            } else if (depth == 3 && inNode && xml.qualifiedName() == QLatin1String("Variabile")) {
+                if (fault.isEmpty()) {
+                    TVariabile var;
+                    if (readVariable(StreamElement{xml.attributes()}, snmp, node, variable, var, &fault))
+                        current.Var_List.append(var);
+                }
+                ++variable;
+            }
+            break;
+        case QXmlStreamReader::EndElement:
+            if (depth == 2 && inNode) {
+                inNode = false;
+                if (fault.isEmpty())
+                    r.nodes.append(current);
+            }
+            --depth;
+            break;
+        case QXmlStreamReader::DTD:
+        case QXmlStreamReader::EntityReference:
+            return std::nullopt;
+        default:
+            break;
+        }
+    }
+    if (xml.hasError() || !root)
+        return std::nullopt;
+    if (!fault.isEmpty()) {
+        r.status = MBusNetworkFile::ReadResult::Unreadable;
+        r.error = fault;
+        r.nodes.clear();
+        return r;
+    }
+    r.status = MBusNetworkFile::ReadResult::Ok;
+    return r;
+}
+
 QString flag(bool on)
 {
     return on ? QStringLiteral("1") : QStringLiteral("0");
@@ -185,10 +284,26 @@ QString rootName() { return QStringLiteral("M-Bus_Network"); }
 
 ReadResult read(const QString &path, bool snmp)
 {
-    return fromDocument(ProjectXml::read(path), snmp);
+    const InputFile::Result file = ProjectXml::readBytes(path);
+    if (file.status == InputFile::Result::Missing)
+        return {};
+    if (!file.ok()) {
+        ReadResult r;
+        r.status = ReadResult::Unreadable;
+        r.error = QStringLiteral("%1: %2").arg(fileName(), file.error);
+        return r;
+    }
+    return parse(file.bytes, snmp);
 }
 
 ReadResult parse(const QByteArray &bytes, bool snmp)
+{
+    if (std::optional<ReadResult> streamed = streamNetwork(bytes, snmp))
+        return *streamed;
+    return parseTree(bytes, snmp);
+}
+
+ReadResult parseTree(const QByteArray &bytes, bool snmp)
 {
     return fromDocument(ProjectXml::parse(bytes), snmp);
 }

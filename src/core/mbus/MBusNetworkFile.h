@@ -28,6 +28,9 @@ struct ReadResult {
 
 ReadResult read(const QString &path, bool snmp);
 ReadResult parse(const QByteArray &bytes, bool snmp);
+// The same through the document tree, which `parse` leaves the files to that its streaming
+// pass cannot read exactly as the tree does; both must always agree.
+ReadResult parseTree(const QByteArray &bytes, bool snmp);
 
 // The node's published address: the secondary address when it is addressed by it.
 qint64 nodeAddress(const TNodo &node);

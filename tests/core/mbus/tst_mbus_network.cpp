@@ -211,6 +211,52 @@ private slots:
         QVERIFY(r.nodes.isEmpty());
     }
 
+    // The network is read in one streaming pass; whatever it reads must be what the document
+    // tree reads: nodes and variables, the root's name, the first fault and its words.
+    void streamReadsAsTheTree_data()
+    {
+        QTest::addColumn<QByteArray>("xml");
+        QTest::addColumn<bool>("snmp");
+        const QByteArray var = "<Variabile Enable=\"1\" Type=\"3\" Fun_Field=\"0\" Dim=\"4\" Desc=\"d\" Var_OnChange=\"1\"/>";
+        const QByteArray full = "<Nodo ID_Primary=\"5\" Descrizione=\"a &amp; b\" NS_Timer=\"70000\">" + var + var + "</Nodo>";
+        QTest::newRow("plain") << network(full + "<Nodo/>" + full) << false;
+        QTest::newRow("plain, snmp") << network(full + full) << true;
+        QTest::newRow("fault in the second node") << network(full + "<Nodo><Variabile Type=\"0\"/></Nodo>" + full) << false;
+        QTest::newRow("fault, then a syntax fault")
+            << QByteArray("<M-Bus_Network><Nodo><Variabile Type=\"x\"/></Nodo><Nodo></M-Bus_Network>") << false;
+        QTest::newRow("other elements between") << network("<Info/>" + full + "<Nodo><X>" + var + "</X>" + var + "</Nodo>") << false;
+        QTest::newRow("nested node and variable elsewhere") << network("<Group>" + full + "</Group><Variabile Type=\"x\"/>") << false;
+        QTest::newRow("prefixed names") << network("<m:Nodo ID_Primary=\"2\"/><Nodo><m:Variabile Type=\"x\"/></Nodo>") << false;
+        QTest::newRow("references and white space in values")
+            << network("<Nodo Descrizione=\"&#65;&#x42;&#9;t\ta\nb &lt;\" ID_Primary=\" 7 \"/>") << false;
+        QTest::newRow("DTD") << QByteArray("<!DOCTYPE M-Bus_Network [<!ENTITY e \"5\">]><M-Bus_Network><Nodo ID_Primary=\"&e;\"/></M-Bus_Network>")
+                             << false;
+        QTest::newRow("other root") << QByteArray("<Par_Gen><Nodo ID_Primary=\"3\"/></Par_Gen>") << false;
+        QTest::newRow("two roots") << QByteArray("<M-Bus_Network/><M-Bus_Network/>") << false;
+        QTest::newRow("not closed") << QByteArray("<M-Bus_Network><Nodo/>") << false;
+        QTest::newRow("no root") << QByteArray("<!--only a comment-->") << false;
+        QTest::newRow("empty") << QByteArray() << false;
+        QByteArray deep = "<M-Bus_Network>";
+        for (int i = 0; i < 70; ++i)
+            deep += "<Nodo>";
+        for (int i = 0; i < 70; ++i)
+            deep += "</Nodo>";
+        QTest::newRow("too deep") << deep + "</M-Bus_Network>" << false;
+    }
+
+    void streamReadsAsTheTree()
+    {
+        QFETCH(QByteArray, xml);
+        QFETCH(bool, snmp);
+        const MBusNetworkFile::ReadResult streamed = MBusNetworkFile::parse(xml, snmp);
+        const MBusNetworkFile::ReadResult tree = MBusNetworkFile::parseTree(xml, snmp);
+        QCOMPARE(streamed.status, tree.status);
+        QCOMPARE(streamed.error, tree.error);
+        QCOMPARE(streamed.networkRoot, tree.networkRoot);
+        QCOMPARE(streamed.nodes.size(), tree.nodes.size());
+        QCOMPARE(MBusNetworkFile::toXml(streamed.nodes, snmp), MBusNetworkFile::toXml(tree.nodes, snmp));
+    }
+
     void otherRootIsNamed()
     {
         const MBusNetworkFile::ReadResult r = MBusNetworkFile::parse("<Par_Gen><PROFINET_IP1>1</PROFINET_IP1></Par_Gen>", false);
