@@ -276,23 +276,29 @@ void EditorGrid::moveTo(const QModelIndex &index)
     scrollTo(index);
 }
 
+std::optional<QPair<int, int>> EditorGrid::enterJumpTarget(int row, int column, int rowCount, int columnCount,
+                                                           const std::function<bool(int)> &columnHidden)
+{
+    if (row < 0 || row >= rowCount || column < 1 || column >= columnCount)
+        return std::nullopt;
+    int r = row;
+    int c = column;
+    do {
+        ++c;
+        if (c >= columnCount) {
+            c = 1;
+            r = r + 1 >= rowCount ? 0 : r + 1;
+        }
+    } while (columnHidden(c) && !(r == row && c == column));
+    return QPair<int, int>(r, c);
+}
+
 void EditorGrid::jumpFromCurrent()
 {
     const QModelIndex i = currentIndex();
-    if (!i.isValid() || i.column() < 1)
-        return;
-    int row = i.row();
-    int column = i.column();
-    const int last = m_model->columnCount() - 1;
-    // The next visible data column, else column 1 of the next row, from the last row to row 1.
-    do {
-        ++column;
-        if (column > last) {
-            column = 1;
-            row = row + 1 >= m_model->rowCount() ? 0 : row + 1;
-        }
-    } while (isColumnHidden(column) && !(row == i.row() && column == i.column()));
-    moveTo(m_model->index(row, column));
+    if (const auto to = enterJumpTarget(i.row(), i.column(), m_model->rowCount(), m_model->columnCount(),
+                                        [this](int c) { return isColumnHidden(c); }))
+        moveTo(m_model->index(to->first, to->second));
 }
 
 bool EditorGrid::startTyping(QKeyEvent *event)

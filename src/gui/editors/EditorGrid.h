@@ -1,5 +1,9 @@
 #pragma once
+#include <QPair>
 #include <QTableView>
+
+#include <functional>
+#include <optional>
 
 #include "gui/editors/GridModel.h"
 
@@ -20,6 +24,12 @@ struct Settings;
 class EditorGrid : public QTableView {
     Q_OBJECT
 public:
+    // Where the Enter preference moves the current cell from (row, column) of a grid whose
+    // column 0 holds the row numbers: the next visible data column, else column 1 of the next
+    // row, from the last row to row 1. Nothing for column 0 or outside the grid.
+    static std::optional<QPair<int, int>> enterJumpTarget(int row, int column, int rowCount, int columnCount,
+                                                          const std::function<bool(int)> &columnHidden);
+
     explicit EditorGrid(QWidget *parent = nullptr);
 
     GridModel *gridModel() const { return m_model; }

@@ -916,6 +916,7 @@ void TFMeter_Bus::Btn_Export_MapClick()
 void TFMeter_Bus::Btn_SNMPClick()
 {
     TFSNMP_Trap_Access_MBus window(this);
+    window.setEnterJumps(m_workspace.settings().enterJumpsToNextField);
     window.fill(m_nodes);
     if (window.exec() != QDialog::Accepted)
         return;

@@ -2,6 +2,7 @@
 
 #include <QHBoxLayout>
 #include <QHeaderView>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QPushButton>
 #include <QTableWidget>
@@ -10,6 +11,7 @@
 #include "core/editors/SnmpTrapChecks.h"
 #include "core/shell/LanguageIndex.h"
 #include "core/shell/LanguageTable.h"
+#include "gui/editors/EditorGrid.h"
 #include "gui/shell/Caption.h"
 #include "gui/shell/LanguageRegistry.h"
 #include "gui/shell/MessageBox.h"
@@ -93,8 +95,35 @@ TFSNMP_Trap_Access_MBus::TFSNMP_Trap_Access_MBus(QWidget *parent)
         if (item)
             item->setText(item->text() == QLatin1String("Y") ? QStringLiteral("N") : QStringLiteral("Y"));
     });
+    // Enter in an open cell commits it; with the preference it then moves on as well.
+    connect(m_table->itemDelegate(), &QAbstractItemDelegate::closeEditor, this,
+            [this](QWidget *, QAbstractItemDelegate::EndEditHint hint) {
+                if (m_enterJumps && hint == QAbstractItemDelegate::SubmitModelCache)
+                    jumpFromCurrent();
+            });
+    m_table->installEventFilter(this);
     Set_Lang();
     LanguageRegistry::add(this);
+}
+
+bool TFSNMP_Trap_Access_MBus::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched == m_table && event->type() == QEvent::KeyPress && m_enterJumps) {
+        const int key = static_cast<QKeyEvent *>(event)->key();
+        if (key == Qt::Key_Return || key == Qt::Key_Enter) {
+            jumpFromCurrent();
+            return true;
+        }
+    }
+    return QDialog::eventFilter(watched, event);
+}
+
+void TFSNMP_Trap_Access_MBus::jumpFromCurrent()
+{
+    if (const auto to = EditorGrid::enterJumpTarget(m_table->currentRow(), m_table->currentColumn(), m_table->rowCount(),
+                                                    m_table->columnCount(),
+                                                    [this](int c) { return m_table->isColumnHidden(c); }))
+        m_table->setCurrentCell(to->first, to->second);
 }
 
 void TFSNMP_Trap_Access_MBus::Set_Lang()

@@ -546,6 +546,42 @@ private slots:
         QCOMPARE(MBusNetworkFile::toXml(nodes, true), MBusNetworkFile::toXml(before, true));
     }
 
+    // With the Enter preference, Enter moves to the next visible field, past the hidden
+    // identifier and On Change columns, from the last column to the next row and from the last
+    // row to the first; in an open cell it commits and moves on. Without it, Enter stays.
+    void trapListEnterJumps()
+    {
+        QVERIFY(!open(21, QByteArray(), kNetwork).isEmpty());
+        TFMeter_Bus w(*m_ws, 21);
+        w.show();
+        TFSNMP_Trap_Access_MBus traps(&w);
+        traps.fill(w.nodes());
+        traps.show();
+        QTableWidget *t = traps.table();
+        QCOMPARE(t->rowCount(), 4);
+        const int last = t->columnCount() - 1;
+        auto enterAt = [&](int row, int column) {
+            t->setCurrentCell(row, column);
+            QTest::keyClick(t, Qt::Key_Return);
+            return QPair<int, int>(t->currentRow(), t->currentColumn());
+        };
+        QCOMPARE(enterAt(0, 3), (QPair<int, int>(0, 3)));
+        traps.setEnterJumps(true);
+        QCOMPARE(enterAt(0, 3), (QPair<int, int>(0, 4)));
+        QCOMPARE(enterAt(0, 6), (QPair<int, int>(0, 8)));       // past the hidden On Change
+        QCOMPARE(enterAt(1, last), (QPair<int, int>(2, 3)));    // past the hidden identifiers
+        QCOMPARE(enterAt(3, last), (QPair<int, int>(0, 3)));    // from the last row to the first
+        QCOMPARE(enterAt(2, 0), (QPair<int, int>(2, 0)));       // the number column stays
+        t->setCurrentCell(1, 5);
+        t->editItem(t->item(1, 5));
+        auto *editor = t->viewport()->findChild<QLineEdit *>();
+        QVERIFY(editor);
+        QTest::keyClicks(editor, "pub");
+        QTest::keyClick(editor, Qt::Key_Return);
+        QCOMPARE(t->item(1, 5)->text(), QString("pub"));
+        QCOMPARE((QPair<int, int>(t->currentRow(), t->currentColumn())), (QPair<int, int>(1, 6)));
+    }
+
     void screenshots()
     {
         const QString pictures = qEnvironmentVariable("CORMANDER_SCREENSHOT_DIR");
