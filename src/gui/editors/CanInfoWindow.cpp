@@ -22,6 +22,7 @@
 #include "core/shell/LanguageTable.h"
 #include "core/shell/VariantCatalogue.h"
 #include "core/shell/Workspace.h"
+#include "gui/shell/Buttons.h"
 #include "gui/shell/LanguageRegistry.h"
 #include "gui/shell/MessageBox.h"
 
@@ -137,17 +138,9 @@ CanInfoWindow::CanInfoWindow(Workspace &workspace, int converterType, bool recei
     body->addWidget(m_bytes, 1);
     layout->addLayout(body, 1);
 
-    auto *okRow = new QHBoxLayout();
-    okRow->addStretch(1);
-    m_ok = new QPushButton(this);
-    m_ok->setObjectName(QStringLiteral("Btn_OK"));
-    m_ok->setAutoDefault(false);
-    m_cancel = new QPushButton(this);
-    m_cancel->setObjectName(QStringLiteral("Btn_Cancel"));
-    m_cancel->setAutoDefault(false);
-    okRow->addWidget(m_ok);
-    okRow->addWidget(m_cancel);
-    layout->addLayout(okRow);
+    const Buttons::OkCancel okCancel = Buttons::okCancelRow(this, layout);
+    m_ok = okCancel.ok;
+    m_cancel = okCancel.cancel;
 
     connect(m_list, &QListWidget::currentRowChanged, this, &CanInfoWindow::ListBox1Click);
     connect(m_ok, &QPushButton::clicked, this, &CanInfoWindow::bitbtn1Click);

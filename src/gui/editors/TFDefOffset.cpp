@@ -21,6 +21,7 @@
 #include "core/shell/Workspace.h"
 #include "gui/editors/DNetByteModel.h"
 #include "gui/editors/DNetOffsetDelegate.h"
+#include "gui/shell/Buttons.h"
 #include "gui/shell/LanguageRegistry.h"
 #include "gui/shell/MessageBox.h"
 
@@ -132,17 +133,9 @@ TFDefOffset::TFDefOffset(Workspace &workspace, int converterType, QWidget *paren
     body->addLayout(right, 6);
     layout->addLayout(body, 1);
 
-    auto *okRow = new QHBoxLayout();
-    okRow->addStretch(1);
-    m_ok = new QPushButton(this);
-    m_ok->setObjectName(QStringLiteral("Btn_OK"));
-    m_ok->setAutoDefault(false);
-    m_cancel = new QPushButton(this);
-    m_cancel->setObjectName(QStringLiteral("Btn_Cancel"));
-    m_cancel->setAutoDefault(false);
-    okRow->addWidget(m_ok);
-    okRow->addWidget(m_cancel);
-    layout->addLayout(okRow);
+    const Buttons::OkCancel okCancel = Buttons::okCancelRow(this, layout);
+    m_ok = okCancel.ok;
+    m_cancel = okCancel.cancel;
 
     connect(m_slaveList, &QTableWidget::currentCellChanged, this,
             [this](int row, int, int previous, int) {

@@ -5,6 +5,7 @@
 
 #include "core/shell/LanguageTable.h"
 #include "gui/editors/RegisteredColumns.h"
+#include "gui/shell/Buttons.h"
 
 TFReStart_Devices::TFReStart_Devices(Workspace &workspace, int converterType, QWidget *parent)
     : TableEditorBase(workspace, converterType, parent)
@@ -20,12 +21,8 @@ TFReStart_Devices::TFReStart_Devices(Workspace &workspace, int converterType, QW
     c.ok = 1602;
     c.cancel = 1603;
     setAllRowsInUse(true);
-    m_selectAll = new QPushButton(this);
-    m_selectAll->setObjectName(QStringLiteral("Btn_Select_All"));
-    m_selectAll->setAutoDefault(false);
-    m_clearAll = new QPushButton(this);
-    m_clearAll->setObjectName(QStringLiteral("Btn_Clear_All"));
-    m_clearAll->setAutoDefault(false);
+    m_selectAll = Buttons::make(this, "Btn_Select_All");
+    m_clearAll = Buttons::make(this, "Btn_Clear_All");
     connect(m_selectAll, &QPushButton::clicked, this, &TFReStart_Devices::Select_Clear_All_Click);
     connect(m_clearAll, &QPushButton::clicked, this, &TFReStart_Devices::Select_Clear_All_Click);
     build(CanopenFiles::reStartSpec(), {t}, c, 520, 600);

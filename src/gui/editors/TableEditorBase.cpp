@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "gui/shell/Buttons.h"
 #include "gui/shell/LanguageRegistry.h"
 
 #include <QAction>
@@ -116,13 +117,7 @@ void TableEditorBase::build(const TableFileSpec &file, const QList<EditorTable> 
 
     m_buttonRow = new QHBoxLayout();
     auto button = [this](const char *name, int text) -> QPushButton * {
-        if (text < 0)
-            return nullptr;
-        auto *b = new QPushButton(this);
-        b->setObjectName(QString::fromLatin1(name));
-        b->setAutoDefault(false);
-        m_buttonRow->addWidget(b);
-        return b;
+        return text < 0 ? nullptr : Buttons::make(this, name, m_buttonRow);
     };
     m_insert = button("Btn_InsRow", captions.insertRow);
     m_delete = button("Btn_DelRow", captions.deleteRow);
@@ -131,17 +126,9 @@ void TableEditorBase::build(const TableFileSpec &file, const QList<EditorTable> 
     m_export = button("Btn_Export_CSV", captions.csvExport ? 0 : -1);
     m_buttonRow->addStretch(1);
     layout->addLayout(m_buttonRow);
-    auto *okRow = new QHBoxLayout();
-    okRow->addStretch(1);
-    m_ok = new QPushButton(this);
-    m_ok->setObjectName(QStringLiteral("Btn_OK"));
-    m_ok->setAutoDefault(false);
-    m_cancel = new QPushButton(this);
-    m_cancel->setObjectName(QStringLiteral("Btn_Cancel"));
-    m_cancel->setAutoDefault(false);
-    okRow->addWidget(m_ok);
-    okRow->addWidget(m_cancel);
-    layout->addLayout(okRow);
+    const Buttons::OkCancel okCancel = Buttons::okCancelRow(this, layout);
+    m_ok = okCancel.ok;
+    m_cancel = okCancel.cancel;
 
     if (m_insert)
         connect(m_insert, &QPushButton::clicked, this, &TableEditorBase::Btn_InsRowClick);

@@ -30,6 +30,7 @@
 #include "core/shell/Workspace.h"
 #include "gui/mbus/TFNewIDNode.h"
 #include "gui/mbus/TFSNMP_Trap_Access_MBus.h"
+#include "gui/shell/Buttons.h"
 #include "gui/shell/Caption.h"
 #include "gui/shell/FileDialogs.h"
 #include "gui/shell/LanguageRegistry.h"
@@ -206,13 +207,7 @@ TFMeter_Bus::TFMeter_Bus(Workspace &workspace, int converterType, QWidget *paren
     layout->addLayout(middle, 1);
 
     auto *buttons = new QHBoxLayout;
-    auto button = [this, buttons](const char *name) {
-        auto *b = new QPushButton(this);
-        b->setObjectName(QLatin1String(name));
-        b->setAutoDefault(false);
-        buttons->addWidget(b);
-        return b;
-    };
+    auto button = [this, buttons](const char *name) { return Buttons::make(this, name, buttons); };
     Btn_ImportNet = button("Btn_ImportNet");
     Btn_Export_Map = button("Btn_Export_Map");
     Btn_SNMP = button("Btn_SNMP");
@@ -278,9 +273,7 @@ QWidget *TFMeter_Bus::buildNodesPage()
     CB_Reset_App = check(page, "CB_Reset_App", QStringLiteral("Reset Application"));
     CB_Var_Type = combo(page, "CB_Var_Type", {QString(), QString()});
     CB_Cut_After = combo(page, "CB_Cut_After", {});
-    btn_Add_Node = new QPushButton(page);
-    btn_Add_Node->setObjectName(QStringLiteral("btn_Add_Node"));
-    btn_Add_Node->setAutoDefault(false);
+    btn_Add_Node = Buttons::make(page, "btn_Add_Node");
     form->addRow(CB_Enable_Node);
     form->addRow(QStringLiteral("Description"), E_New_Node_Desc);
     form->addRow(RB_ID_Primary, E_New_Node_ID_Pri);
@@ -329,9 +322,7 @@ QWidget *TFMeter_Bus::buildVariablesPage()
     CB_Float = check(page, "CB_Float", QStringLiteral("Convert to Float"));
     CB_PostOpe = combo(page, "CB_PostOpe", MBusTables::postOperationList());
     E_Position = edit(page, "E_Position");
-    btn_Add_Var = new QPushButton(page);
-    btn_Add_Var->setObjectName(QStringLiteral("btn_Add_Var"));
-    btn_Add_Var->setAutoDefault(false);
+    btn_Add_Var = Buttons::make(page, "btn_Add_Var");
     const QList<QPair<const char *, QWidget *>> rows{
         {nullptr, CB_Var_En}, {"Description", E_New_Var_Desc}, {"Type of Data", CB_Var_ToD},
         {"VIF ASCII", E_VIF_ASCII}, {"Function Field", CB_Var_FF}, {"Dimension", CB_Var_Dim},

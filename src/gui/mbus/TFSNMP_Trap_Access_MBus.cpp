@@ -12,6 +12,7 @@
 #include "core/shell/LanguageIndex.h"
 #include "core/shell/LanguageTable.h"
 #include "gui/editors/EditorGrid.h"
+#include "gui/shell/Buttons.h"
 #include "gui/shell/Caption.h"
 #include "gui/shell/LanguageRegistry.h"
 #include "gui/shell/MessageBox.h"
@@ -75,17 +76,9 @@ TFSNMP_Trap_Access_MBus::TFSNMP_Trap_Access_MBus(QWidget *parent)
     m_table->setEditTriggers(QAbstractItemView::DoubleClicked | QAbstractItemView::EditKeyPressed
                              | QAbstractItemView::AnyKeyPressed);
     layout->addWidget(m_table, 1);
-    auto *buttons = new QHBoxLayout;
-    buttons->addStretch();
-    m_ok = new QPushButton(this);
-    m_ok->setObjectName(QStringLiteral("Btn_OK"));
-    m_ok->setAutoDefault(false);
-    m_cancel = new QPushButton(this);
-    m_cancel->setObjectName(QStringLiteral("Btn_Cancel"));
-    m_cancel->setAutoDefault(false);
-    buttons->addWidget(m_ok);
-    buttons->addWidget(m_cancel);
-    layout->addLayout(buttons);
+    const Buttons::OkCancel okCancel = Buttons::okCancelRow(this, layout);
+    m_ok = okCancel.ok;
+    m_cancel = okCancel.cancel;
     connect(m_ok, &QPushButton::clicked, this, &TFSNMP_Trap_Access_MBus::Btn_OKClick);
     connect(m_cancel, &QPushButton::clicked, this, &QDialog::reject);
     connect(m_table, &QTableWidget::cellDoubleClicked, this, [this](int row, int column) {

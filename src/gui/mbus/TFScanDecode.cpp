@@ -28,6 +28,7 @@
 #include "core/shell/IntegerRule.h"
 #include "core/shell/LanguageIndex.h"
 #include "core/shell/LanguageTable.h"
+#include "gui/shell/Buttons.h"
 #include "gui/shell/Caption.h"
 #include "gui/shell/FileDialogs.h"
 #include "gui/shell/LanguageRegistry.h"
@@ -175,13 +176,7 @@ TFScanDecode::TFScanDecode(QWidget *parent, std::shared_ptr<MBusClock> clock)
     layout->addWidget(m_results, 1);
 
     auto *buttons = new QHBoxLayout;
-    auto button = [this, buttons](const char *name) {
-        auto *b = new QPushButton(this);
-        b->setObjectName(QLatin1String(name));
-        b->setAutoDefault(false);
-        buttons->addWidget(b);
-        return b;
-    };
+    auto button = [this, buttons](const char *name) { return Buttons::make(this, name, buttons); };
     Btn_StartScan = button("Btn_StartScan");
     Btn_StopScan = button("Btn_StopScan");
     Btn_AbortScan = button("Btn_AbortScan");

@@ -22,6 +22,7 @@
 #include "core/shell/VariantCatalogue.h"
 #include "core/shell/Workspace.h"
 #include "core/update/DeviceAddress.h"
+#include "gui/shell/Buttons.h"
 #include "gui/shell/LanguageRegistry.h"
 #include "gui/shell/MessageBox.h"
 
@@ -75,14 +76,6 @@ QTableWidget *grid(QWidget *parent, const char *name, int columns)
     return t;
 }
 
-QPushButton *button(QWidget *parent, const char *name)
-{
-    auto *b = new QPushButton(parent);
-    b->setObjectName(QString::fromLatin1(name));
-    b->setAutoDefault(false);
-    return b;
-}
-
 QComboBox *choice(QWidget *parent, const char *name)
 {
     auto *c = new QComboBox(parent);
@@ -130,9 +123,9 @@ TFAdvanceFunctions::TFAdvanceFunctions(Workspace &workspace, int converterType, 
     statusPage->setObjectName(QStringLiteral("TS_Polls"));
     auto *statusLayout = new QVBoxLayout(statusPage);
     auto *statusButtons = new QHBoxLayout;
-    m_readStatus = button(statusPage, "Btn_Read_Status");
-    m_writeStatus = button(statusPage, "Btn_Write_Status");
-    m_copy = button(statusPage, "Btn_Copy");
+    m_readStatus = Buttons::make(statusPage, "Btn_Read_Status");
+    m_writeStatus = Buttons::make(statusPage, "Btn_Write_Status");
+    m_copy = Buttons::make(statusPage, "Btn_Copy");
     for (QPushButton *b : {m_readStatus, m_writeStatus, m_copy})
         statusButtons->addWidget(b);
     statusButtons->addStretch();
@@ -147,7 +140,7 @@ TFAdvanceFunctions::TFAdvanceFunctions(Workspace &workspace, int converterType, 
     auto *errorPage = new QWidget;
     errorPage->setObjectName(QStringLiteral("TS_Errors"));
     auto *errorLayout = new QVBoxLayout(errorPage);
-    m_readErrors = button(errorPage, "Btn_Read_Errors");
+    m_readErrors = Buttons::make(errorPage, "Btn_Read_Errors");
     errorLayout->addWidget(m_readErrors, 0, Qt::AlignLeft);
     m_errors = grid(errorPage, "ACG2", 3);
     errorLayout->addWidget(m_errors);
@@ -157,12 +150,12 @@ TFAdvanceFunctions::TFAdvanceFunctions(Workspace &workspace, int converterType, 
     transparentPage->setObjectName(QStringLiteral("TS_Transparent"));
     auto *tl = new QGridLayout(transparentPage);
     m_readTransparentCaption = new QLabel(transparentPage);
-    m_readTransparent = button(transparentPage, "Btn_Read_Status_Transparent_Mode");
+    m_readTransparent = Buttons::make(transparentPage, "Btn_Read_Status_Transparent_Mode");
     m_transparentLabel = new QLabel(QStringLiteral("--"), transparentPage);
     m_transparentLabel->setObjectName(QStringLiteral("L_Status_TransparenMode"));
     m_writeTransparentCaption = new QLabel(transparentPage);
     m_transparentChoice = choice(transparentPage, "CB_WS_TransparentMode");
-    m_writeTransparent = button(transparentPage, "Btn_Write_Status_Transparent_Mode");
+    m_writeTransparent = Buttons::make(transparentPage, "Btn_Write_Status_Transparent_Mode");
     tl->addWidget(m_readTransparentCaption, 0, 0, 1, 3);
     tl->addWidget(m_readTransparent, 1, 0);
     tl->addWidget(m_transparentLabel, 1, 1);
@@ -180,12 +173,12 @@ TFAdvanceFunctions::TFAdvanceFunctions(Workspace &workspace, int converterType, 
     m_b5Slave = new QLineEdit(QStringLiteral("1"), otherPage);
     m_b5Slave->setObjectName(QStringLiteral("E_B5_IDSlave"));
     m_b5Choice = choice(otherPage, "CB_B5_EnableDisable");
-    m_b5 = button(otherPage, "Btn_B5_Write");
+    m_b5 = Buttons::make(otherPage, "Btn_B5_Write");
     m_b6Caption = new QLabel(otherPage);
     m_b6Poll = new QLineEdit(QStringLiteral("1"), otherPage);
     m_b6Poll->setObjectName(QStringLiteral("E_B6_NumPoll"));
     m_b6Choice = choice(otherPage, "CB_B6_EnableDisable");
-    m_b6 = button(otherPage, "Btn_B6_Write");
+    m_b6 = Buttons::make(otherPage, "Btn_B6_Write");
     ol->addWidget(m_b5Caption, 0, 0, 1, 4);
     ol->addWidget(m_b5Slave, 1, 0);
     ol->addWidget(m_b5Choice, 1, 1);
@@ -200,7 +193,7 @@ TFAdvanceFunctions::TFAdvanceFunctions(Workspace &workspace, int converterType, 
 
     auto *bottom = new QHBoxLayout;
     bottom->addStretch();
-    m_exit = button(this, "Btn_Exit");
+    m_exit = Buttons::make(this, "Btn_Exit");
     bottom->addWidget(m_exit);
     layout->addLayout(bottom);
 
