@@ -7,6 +7,8 @@ set -euo pipefail
 # Every Debian package the build, the tests and the tools need.
 PACKAGES=(
   cmake ninja-build g++ pkg-config
+  # faster rebuilds and links
+  ccache mold
   qt6-base-dev qt6-base-dev-tools qt6-serialport-dev
   libgl-dev
   libxml2-utils
