@@ -8,6 +8,8 @@ build="$here/build/asan"
 
 export QT_QPA_PLATFORM=offscreen
 log="$build/ctest-output.log"
+skips="$build/shared-skips.log"
+rm -f "$skips"
 set +e
 (cd "$build" && ctest --output-on-failure --parallel "$(nproc)" "$@") 2>&1 | tee "$log"
 status=${PIPESTATUS[0]}
@@ -15,6 +17,13 @@ set -e
 # A sanitizer report in a test that still exited 0 fails the run too.
 if grep -E -q '(ERROR: AddressSanitizer|ERROR: LeakSanitizer|runtime error:)' "$log"; then
   echo "Sanitizer reports found in the test output (see above)." >&2
-  exit 1
+  status=1
 fi
+# Tests that need the material from outside the project (../shared) skip when it is absent.
+skipped=0
+[ -f "$skips" ] && skipped=$(wc -l < "$skips")
+if [ "$skipped" -gt 0 ]; then
+  sort "$skips" | uniq -c | sed 's/^/  /'
+fi
+echo "Skipped for missing outside material (../shared): $skipped test cases."
 exit "$status"

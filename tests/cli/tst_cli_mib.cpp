@@ -111,6 +111,8 @@ private slots:
         QCOMPARE(bytes.count("\r\n"), bytes.count("\n"));
         QCOMPARE(QFile::permissions(path) & (QFile::ReadGroup | QFile::ReadOther), QFile::Permissions());
 
+        CORMANDER_SHARED_OR_SKIP(mibs, "validators/mibs", "the MIB module passes smilint against the IETF base modules");
+        Q_UNUSED(mibs)
         const Lint lint = smilint(path);
         if (!lint.ran)
             QSKIP("smilint (Debian package smitools) is not installed");

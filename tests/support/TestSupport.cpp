@@ -12,6 +12,28 @@ QString sharedDir()
     return qEnvironmentVariable("CORMANDER_SHARED_DIR");
 }
 
+QString sharedPath(const QString &relative)
+{
+    const QString base = sharedDir();
+    if (base.isEmpty())
+        return {};
+    const QString path = base + QLatin1Char('/') + relative;
+    return QFileInfo::exists(path) ? path : QString();
+}
+
+QByteArray sharedSkip(const QString &relative, const QString &what)
+{
+    const QByteArray message = QStringLiteral("needs ../shared/%1: %2").arg(relative, what).toUtf8();
+    const QString log = qEnvironmentVariable("CORMANDER_SKIP_LOG");
+    if (!log.isEmpty()) {
+        QFile f(log);
+        // One short line appended at once: tests running side by side do not mix their lines.
+        if (f.open(QIODevice::WriteOnly | QIODevice::Append))
+            f.write(message + '\n');
+    }
+    return message;
+}
+
 QString dataDir()
 {
     return qEnvironmentVariable("CORMANDER_TEST_DATA");
@@ -22,7 +44,7 @@ QString binDir()
     return qEnvironmentVariable("CORMANDER_BIN_DIR");
 }
 
-CliResult runCli(const QStringList &args, int timeoutMs)
+CliResult runCliProcess(const QStringList &args, int timeoutMs)
 {
     return runProgram(binDir() + QStringLiteral("/src/cli/cormander-cli"), args,
                       QProcessEnvironment::systemEnvironment(), QString(), timeoutMs);

@@ -142,8 +142,8 @@ private slots:
         const QString xmllint = QStandardPaths::findExecutable("xmllint");
         if (xmllint.isEmpty())
             QFAIL("xmllint is missing: install the Debian package libxml2-utils (scripts/setup.sh installs it)");
-        const QString xsd = TestSupport::sharedDir() + "/validators/gsdml/GSDML-DeviceProfile-v2.35.xsd";
-        QVERIFY2(QFile::exists(xsd), qPrintable("schema not found: " + xsd));
+        CORMANDER_SHARED_OR_SKIP(xsd, "validators/gsdml/GSDML-DeviceProfile-v2.35.xsd",
+                                 "the GSDML file is valid against the device-profile schema");
 
         QTemporaryDir dir;
         if (!parGen.isEmpty())

@@ -227,7 +227,8 @@ class TestMbusCorpus : public QObject {
 private slots:
     void recordsAgree()
     {
-        const QDir dir(TestSupport::sharedDir() + QStringLiteral("/mbus-frames"));
+        CORMANDER_SHARED_OR_SKIP(folder, "mbus-frames", "every real telegram decodes to its expected records");
+        const QDir dir(folder);
         const QStringList files = dir.entryList({QStringLiteral("*.json")}, QDir::Files, QDir::Name);
         QVERIFY2(files.size() > 1, qPrintable(dir.path()));
         int total = 0, agree = 0;

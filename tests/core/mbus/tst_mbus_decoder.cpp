@@ -449,7 +449,8 @@ private slots:
     // Bad frames: rejected as frames, or their broken record ends the decoding as not decodable.
     void malformedFrames()
     {
-        const QDir dir(TestSupport::sharedDir() + QStringLiteral("/mbus-frames/malformed"));
+        CORMANDER_SHARED_OR_SKIP(folder, "mbus-frames/malformed", "bad real telegrams are rejected or end the decoding");
+        const QDir dir(folder);
         const QStringList files = dir.entryList({QStringLiteral("*.json")}, QDir::Files, QDir::Name);
         QVERIFY(files.size() > 1);
         for (const QString &name : files) {

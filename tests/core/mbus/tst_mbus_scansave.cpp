@@ -189,7 +189,8 @@ private slots:
     void scannedMeterCompiles()
     {
         QByteArray hex, frame;
-        hex = TestSupport::readFile(TestSupport::sharedDir() + "/mbus-frames/ELS_Elster-F96-Plus.hex");
+        CORMANDER_SHARED_OR_SKIP(telegram, "mbus-frames/ELS_Elster-F96-Plus.hex", "a scanned real meter compiles");
+        hex = TestSupport::readFile(telegram);
         QVERIFY(!hex.isEmpty());
         QVERIFY(MBusDecoder::parseHex(hex, frame));
         TSlave_MBus m;

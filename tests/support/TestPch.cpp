@@ -1,0 +1,1 @@
+// The translation unit that builds each test area's precompiled header.
