@@ -67,6 +67,9 @@ private slots:
         expected[1] = 0x01;
         expected[2] = 0x01;
         expected[128] = char(0x80);
+        // The command does not wait for an answer to a write; the datagram reaches the
+        // simulator when this program's event loop runs.
+        QTRY_VERIFY(!m_sim->received().isEmpty());
         QCOMPARE(m_sim->received().value(0).bytes, expected);
         QCOMPARE(runCli(args(25, {"write-status", "--disable", "1025"})).exitCode, 1);
 

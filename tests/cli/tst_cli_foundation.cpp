@@ -1,4 +1,5 @@
 #include <QDir>
+#include <QFileInfo>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -99,6 +100,43 @@ private slots:
         r = runCli({"--version"});
         QCOMPARE(r.exitCode, 0);
         QVERIFY(r.out.startsWith("cormander-cli "));
+    }
+
+    // The program itself, started as a process: each exit code reaches the shell with its
+    // message on the right stream, and help or version create no program folder.
+    void realProcess_data()
+    {
+        QTest::addColumn<QStringList>("args");
+        QTest::addColumn<int>("exitCode");
+        QTest::addColumn<QByteArray>("out");
+        QTest::addColumn<QByteArray>("err");
+        QTest::newRow("version") << QStringList{"--version"} << 0 << QByteArray("cormander-cli ") << QByteArray();
+        QTest::newRow("help") << QStringList{"--help"} << 0 << QByteArray("Commands:") << QByteArray();
+        QTest::newRow("refused") << QStringList{"check", "NoSuchProject"} << 1 << QByteArray()
+                                 << QByteArray("Project not found: NoSuchProject");
+        QTest::newRow("bad usage") << QStringList{"frobnicate"} << 2 << QByteArray()
+                                   << QByteArray("Unknown command: frobnicate");
+    }
+    void realProcess()
+    {
+        QFETCH(QStringList, args);
+        QFETCH(int, exitCode);
+        QFETCH(QByteArray, out);
+        QFETCH(QByteArray, err);
+        QTemporaryDir dir;
+        const QString home = dir.filePath("home");
+        const auto r = TestSupport::runCliProcess(QStringList{"--home", home} + args);
+        QCOMPARE(r.exitCode, exitCode);
+        if (out.isEmpty())
+            QVERIFY2(r.out.isEmpty(), r.out.constData());
+        else
+            QVERIFY2(r.out.contains(out), r.out.constData());
+        if (err.isEmpty())
+            QVERIFY2(r.err.isEmpty(), r.err.constData());
+        else
+            QVERIFY2(r.err.contains(err), r.err.constData());
+        if (exitCode != 1)
+            QVERIFY(!QFileInfo::exists(home));
     }
 };
 
