@@ -8,7 +8,8 @@
 #include "core/params/ParGenFile.h"
 #include "core/params/ParGenKeys.h"
 #include "core/params/SnmpMapType.h"
-#include "core/project/ProjectAreaSizes.h"
+#include "core/project/ProjectChecks.h"
+#include "core/shell/AtomicFile.h"
 
 namespace {
 
@@ -16,7 +17,6 @@ using namespace ModbusMasterFiles;
 
 struct Project {
     QString path;
-    AreaSizes areas;
     bool formatShown = false;
 };
 
@@ -35,8 +35,7 @@ bool project(int type, const QString &folder, Project *p, QString *error)
     const ParGenKeys keys = ParGenKeys::read(parGen);
     if (keys.status() == ParGenKeys::Status::Unreadable)
         return fail(error, EditorTexts::unreadableFile(QFileInfo(parGen).fileName(), keys.error()));
-    *p = {folder + QLatin1Char('/') + fileName(), ProjectAreaSizes::modbusMaster(type, keys),
-          ModbusMasterChecks::formatShown(type, SnmpMapType::of(type, keys))};
+    *p = {folder + QLatin1Char('/') + fileName(), ModbusMasterChecks::formatShown(type, SnmpMapType::of(type, keys))};
     return true;
 }
 
@@ -78,10 +77,12 @@ bool importTable(int type, const QString &projectFolder, int table, const QByteA
     if (used < rows.size())
         return fail(error, EditorTexts::csvEmptyKey(used + 2, headers(table).at(ReadCell::SlaveId)));
     (table == 0 ? tables.read : tables.write) = rows;
-    const CheckFault fault = ModbusMasterChecks::check(tables, p.areas, p.formatShown);
-    if (!fault.ok())
-        return fail(error, fault.message);
-    return write(p.path, tables, type, error);
+    // The project as it would be with the new table passes every check, or nothing is written.
+    const QByteArray bytes = toXml(tables, type);
+    const ProjectCheckResult checked = ProjectChecks::runWith(type, projectFolder, fileName(), bytes);
+    if (!checked.ok)
+        return fail(error, checked.message);
+    return AtomicFile::write(p.path, bytes, error);
 }
 
 } // namespace ModbusAccessCsv
