@@ -53,7 +53,7 @@ public:
     // A single plain folder name: no separators, not "." or "..", no control characters.
     static bool isPlainFolderName(const QString &name);
     // A name for a new project: a plain folder name that every file system of the family's
-    // computers takes, so also none of : * ? " < > |.
+    // computers takes, so also none of : * ? " < > |, and no blank at either end.
     static bool isNewProjectName(const QString &name);
     // What isNewProjectName asks, in words for the user.
     static QString newProjectNameRule();

@@ -133,6 +133,11 @@ private slots:
         QTest::addColumn<QString>("name");
         QTest::addColumn<int>("message");
         QTest::newRow("empty") << "" << 45;
+        QTest::newRow("blank") << " " << 45;
+        QTest::newRow("blanks") << "   " << 45;
+        QTest::newRow("trailing blank") << "abc " << 43;
+        QTest::newRow("leading blank") << " abc" << 43;
+        QTest::newRow("no-break space") << QString("abc\u00a0") << 43;
         QTest::newRow("parent") << ".." << 43;
         QTest::newRow("dot") << "." << 43;
         QTest::newRow("escape") << "../x" << 43;
