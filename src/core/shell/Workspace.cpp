@@ -173,8 +173,27 @@ QString Workspace::creationProblem() const
     return {};
 }
 
-QStringList Workspace::listProjects() const
+QStringList Workspace::listProjects(QString *error) const
 {
+    for (const QString &folder : {m_programFolder, projectsFolder()}) {
+        const QFileInfo info(folder);
+        QString why;
+        if (info.exists() && !info.isDir())
+            why = (folder == m_programFolder ? QStringLiteral("The program folder %1 is not a folder.")
+                                             : QStringLiteral("%1 is not a folder."))
+                      .arg(QDir::toNativeSeparators(folder));
+        else if (info.isDir() && !info.isReadable())
+            why = QStringLiteral("The folder %1 cannot be read.").arg(QDir::toNativeSeparators(folder));
+        if (!why.isEmpty()) {
+            if (error)
+                *error = why;
+            return {};
+        }
+        if (!info.exists())
+            break;
+    }
+    if (error)
+        error->clear();
     QDir dir(projectsFolder());
     QStringList names = dir.entryList(QDir::Dirs | QDir::NoDotAndDotDot, QDir::Name | QDir::IgnoreCase);
     return names;

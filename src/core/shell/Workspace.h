@@ -58,8 +58,10 @@ public:
     // What isNewProjectName asks, in words for the user.
     static QString newProjectNameRule();
 
-    // Sub-folders of the projects folder, sorted by name.
-    QStringList listProjects() const;
+    // Sub-folders of the projects folder, sorted by name. `error`, when given, says why there is
+    // no list to give: the program folder or PROJECTS exists but is not a folder, or cannot be
+    // read (a missing PROJECTS holds no projects and is no error).
+    QStringList listProjects(QString *error = nullptr) const;
 
     // Recomputes the project file paths from the project folder and the converter type.
     void Set_Files();
