@@ -4,7 +4,8 @@
 #  - every file a writer replaces is whole: the previous file or the new one, never a mix;
 #  - every compile leaves in bin a complete set that its manifest (beside bin) describes, or no manifest,
 #    which the next `update` detects and repairs by compiling again;
-#  - after the next run of a writer no temporary file ("name.XXXXXX") is left beside its target.
+#  - after the next run of a writer no temporary file (".name.cormander-XXXXXX.tmp") is left beside its
+#    target, and the user's own files beside it ("name.backup") are still there.
 # Not part of CTest's default run (it takes minutes). Usage:
 #   tests/kill_soak.sh [CLI] [N]      CLI defaults to build/asan/src/cli/cormander-cli
 set -uo pipefail
@@ -19,7 +20,7 @@ cmd=("$cli" --home "$home" --type 8)
 c() { "${cmd[@]}" "$@"; }
 failures=0
 fail() { echo "FAIL: $*" >&2; failures=$((failures + 1)); }
-stray() { find "$1" -maxdepth 1 -regextype posix-extended -regex '.*\.[A-Za-z0-9]{6}$' | wc -l; }
+stray() { find "$1" -maxdepth 1 -regextype posix-extended -regex '.*/\.[^/]*\.cormander-[A-Za-z0-9]{6}\.tmp$' | wc -l; }
 
 c new P >/dev/null || { echo "cannot create the project" >&2; exit 1; }
 project="$home/PROJECTS/P"
@@ -125,6 +126,7 @@ for writer in gsdml eds; do
   if [ "$writer" = gsdml ]; then target="$out/$gsdml"; run=("${cmd[@]}" gsdml P --date 20260101 --dir "$out")
   else target="$out/P.eds"; run=("${cmd[@]}" eds P "$out/P.eds" --now 2026-01-01T00:00); fi
   ms=$(span "${run[@]}")
+  printf "the user's copy\n" >"$target.backup"
   old=0; new=0
   for i in $(seq 1 "$runs"); do
     printf 'the previous file\n' >"$target"
@@ -134,6 +136,7 @@ for writer in gsdml eds; do
     else fail "$writer $i: the file is neither the old nor the new one"; fi
     "${run[@]}" >/dev/null 2>&1 || fail "$writer $i: the next run failed"
     [ "$(stray "$out")" = 0 ] || fail "$writer $i: temporary files left beside the file"
+    [ "$(cat "$target.backup")" = "the user's copy" ] || fail "$writer $i: the user's file beside it is gone"
   done
   echo "$writer: $runs kills, $old old, $new new"
 done

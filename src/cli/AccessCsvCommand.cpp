@@ -1,8 +1,8 @@
 #include "CliCommand.h"
 
 #include "core/editors/EditorTexts.h"
+#include "core/project/ExportTarget.h"
 #include "core/project/ModbusAccessCsv.h"
-#include "core/shell/AtomicFile.h"
 #include "core/shell/InputFile.h"
 #include "core/shell/VariantCatalogue.h"
 
@@ -56,7 +56,7 @@ public:
             return ExitRefused;
         }
         const QString out = c.args.at(2);
-        if (!AtomicFile::write(out, csv, &error)) {
+        if (!ExportTarget::write(folder, out, csv, &error)) {
             *c.err << EditorTexts::exportFailed(QFileInfo(out).fileName(), error) << Qt::endl;
             return ExitRefused;
         }

@@ -131,7 +131,7 @@ public:
             while (socket.hasPendingDatagrams() && answer.kind == Answer::Ignored) {
                 const QNetworkDatagram d = socket.receiveDatagram();
                 if (d.senderPort() == Port && d.senderAddress().toIPv4Address() == *device)
-                    answer = parse(pending, d.data());
+                    answer = parse(pending, d.data(), request);
             }
         }
         if (answer.kind == Answer::Ignored) {

@@ -1,10 +1,11 @@
-#include <QFile>
-
 #include "CliCommand.h"
 #include "MbusText.h"
 #include "core/mbus/MBusDecoder.h"
+#include "core/shell/InputFile.h"
 
 namespace {
+
+constexpr qint64 MaxTelegramFileBytes = qint64(1) << 20;
 
 class MbusDecodeCommand : public CliCommand {
 public:
@@ -21,12 +22,16 @@ public:
         if (fromFile) {
             if (!c.args.isEmpty())
                 return usageError(c);
-            QFile f(file);
-            if (!f.open(QIODevice::ReadOnly)) {
-                *c.err << "Cannot read " << file << Qt::endl;
+            // A telegram is a few hundred bytes of hexadecimal text: the file is read whole up to a
+            // cap, and only when it is a regular file (a FIFO or a device never stalls the command).
+            const InputFile::Result in = InputFile::read(file, MaxTelegramFileBytes);
+            if (!in.ok()) {
+                *c.err << "Cannot read " << file << ": "
+                       << (in.status == InputFile::Result::Missing ? QStringLiteral("it does not exist") : in.error)
+                       << Qt::endl;
                 return ExitRefused;
             }
-            text = f.read(1 << 20);
+            text = in.bytes;
         } else {
             if (c.args.isEmpty())
                 return usageError(c);

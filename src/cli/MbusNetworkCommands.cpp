@@ -5,7 +5,7 @@
 #include "core/editors/EditorTexts.h"
 #include "core/mbus/MBusNetworkFile.h"
 #include "core/project/MBusProject.h"
-#include "core/shell/AtomicFile.h"
+#include "core/project/ExportTarget.h"
 #include "core/shell/VariantCatalogue.h"
 
 namespace {
@@ -43,7 +43,7 @@ protected:
         const int bytes = MBusProject::bytesUsed(network.nodes, settings);
         const QString out = MBusProject::addressMapName(c.args.at(1));
         QString error;
-        if (!AtomicFile::write(out, MBusProject::addressMap(network.nodes, settings), &error)) {
+        if (!ExportTarget::write(p.folder, out, MBusProject::addressMap(network.nodes, settings), &error)) {
             *c.err << EditorTexts::exportFailed(QFileInfo(out).fileName(), error) << Qt::endl;
             return ExitRefused;
         }

@@ -52,7 +52,12 @@ public:
             return ExitUsage;
         }
         const Workspace ws = c.workspace();
-        const QStringList projects = ws.listProjects();
+        QString error;
+        const QStringList projects = ws.listProjects(&error);
+        if (!error.isEmpty()) {
+            *c.err << error << Qt::endl;
+            return ExitRefused;
+        }
         if (json) {
             QJsonObject o;
             o["projects"] = QJsonArray::fromStringList(projects);

@@ -114,6 +114,26 @@ private slots:
         QCOMPARE(r.exitCode, 1);
         QCOMPARE(runCli(args(4, {"poll", "1"})).exitCode, 2);
     }
+
+    // Sent to the program's own address, a read hears its own request: that is no answer, and
+    // the command fails as with no device.
+    void ownRequestIsNoAnswer_data()
+    {
+        QTest::addColumn<QString>("command");
+        QTest::newRow("read-status") << "read-status";
+        QTest::newRow("read-errors") << "read-errors";
+        QTest::newRow("transparent") << "transparent";
+    }
+
+    void ownRequestIsNoAnswer()
+    {
+        QFETCH(QString, command);
+        const auto r = runCli({"--home", m_home.path(), "--type", "4", "advanced", "P", "--ip", m_local.toString(),
+                               "--bind", m_local.toString(), "--timeout", "300", command});
+        QCOMPARE(r.exitCode, 1);
+        QCOMPARE(r.err.trimmed(), QByteArray("No answer from device"));
+        QCOMPARE(r.out, QByteArray());
+    }
 };
 
 QTEST_GUILESS_MAIN(TestCliAdvanced)

@@ -1,8 +1,11 @@
+#include <QFile>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QTemporaryDir>
 #include <QTest>
+
+#include <sys/stat.h>
 
 #include "support/TestSupport.h"
 
@@ -65,13 +68,30 @@ private slots:
                                                      "68 16 16 68 08 05 72 78 56 34 12 42 04 01 07 00 00 00 00 0C 13 78 56 34 12 1F 34 16"}
                                       << 1;
         QTest::newRow("missing file") << QStringList{"mbus-decode", "--file", "/nonexistent/frame.hex"} << 1;
+        // Read through the capped reader: refused at once, never waited on or read whole.
+        QTest::newRow("FIFO") << QStringList{"mbus-decode", "--file", "@fifo"} << 1;
+        QTest::newRow("device") << QStringList{"mbus-decode", "--file", "/dev/zero"} << 1;
+        QTest::newRow("folder") << QStringList{"mbus-decode", "--file", "/"} << 1;
+        QTest::newRow("huge") << QStringList{"mbus-decode", "--file", "@huge"} << 1;
     }
     void refused()
     {
         QFETCH(QStringList, args);
         QFETCH(int, exitCode);
         QTemporaryDir home;
-        const auto r = runCli(QStringList{"--home", home.path()} + args);
+        for (QString &a : args) {
+            if (a == "@fifo") {
+                a = home.filePath("fifo");
+                QCOMPARE(::mkfifo(QFile::encodeName(a).constData(), 0600), 0);
+            }
+            if (a == "@huge") {
+                a = home.filePath("huge");
+                QFile f(a);
+                QVERIFY(f.open(QIODevice::WriteOnly) && f.resize(qint64(1) << 32));
+            }
+        }
+        // The guard only keeps a hang from stalling the suite.
+        const auto r = runCli(QStringList{"--home", home.path()} + args, 20000);
         QCOMPARE(r.exitCode, exitCode);
         QVERIFY(!r.err.isEmpty());
         QVERIFY(r.out.isEmpty());

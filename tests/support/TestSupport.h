@@ -41,6 +41,9 @@ CliResult runProgram(const QString &program, const QStringList &args,
 
 QByteArray readFile(const QString &path);
 bool writeFile(const QString &path, const QByteArray &bytes);
+// What lies at `path`, a link not followed: "none", "file", "folder", "fifo", "socket",
+// "link to TARGET" or "other".
+QString fileKind(const QString &path);
 
 } // namespace TestSupport
 

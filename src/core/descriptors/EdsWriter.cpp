@@ -5,7 +5,7 @@
 #include <algorithm>
 
 #include "core/editors/CanopenFiles.h"
-#include "core/shell/AtomicFile.h"
+#include "core/project/ExportTarget.h"
 #include "core/shell/IntegerRule.h"
 #include "core/shell/VariantCatalogue.h"
 
@@ -430,7 +430,7 @@ DescriptorResult write(int type, const QString &projectFolder, const QString &pa
     if (!r.ok)
         return r;
     QString error;
-    if (!AtomicFile::write(path, document(type, input, now), &error))
+    if (!ExportTarget::write(projectFolder, path, document(type, input, now), &error))
         return DescriptorResult::failure(QStringLiteral("Error! Cannot write %1: %2").arg(QDir::toNativeSeparators(path), error));
     return r;
 }

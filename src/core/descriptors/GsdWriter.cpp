@@ -6,7 +6,7 @@
 #include "core/compiler/CompileParGen.h"
 #include "core/compiler/ProfibusSlaveSizes.h"
 #include "core/descriptors/VendorProfile.h"
-#include "core/shell/AtomicFile.h"
+#include "core/project/ExportTarget.h"
 #include "core/shell/LanguageTable.h"
 #include "core/shell/VariantCatalogue.h"
 
@@ -294,10 +294,10 @@ QByteArray document(int type, const Lengths &lengths)
     return (l.join(QStringLiteral("\r\n")) + QStringLiteral("\r\n")).toLatin1();
 }
 
-DescriptorResult writeFile(int type, const Lengths &lengths, const QString &path)
+DescriptorResult writeFile(int type, const Lengths &lengths, const QString &projectFolder, const QString &path)
 {
     QString error;
-    if (!AtomicFile::write(path, document(type, lengths), &error))
+    if (!ExportTarget::write(projectFolder, path, document(type, lengths), &error))
         return DescriptorResult::failure(QStringLiteral("Error! Cannot write %1: %2").arg(QDir::toNativeSeparators(path), error));
     return DescriptorResult::success();
 }
@@ -308,7 +308,7 @@ DescriptorResult write(int type, const QString &projectFolder, const QString &pa
     const DescriptorResult r = readLengths(type, projectFolder, &lengths);
     if (!r.ok)
         return r;
-    return writeFile(type, lengths, path);
+    return writeFile(type, lengths, projectFolder, path);
 }
 
 } // namespace GsdWriter

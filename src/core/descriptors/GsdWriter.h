@@ -35,9 +35,9 @@ QString targetPath(const QString &chosen);
 // type must write a GSD file and the lengths must lie within 0..244.
 QByteArray document(int type, const Lengths &lengths);
 
-// Writes the file at `path` whole, replacing any file there; nothing is left behind when the
-// write fails.
-DescriptorResult writeFile(int type, const Lengths &lengths, const QString &path);
+// Writes the file of the project in `projectFolder` at `path` whole, replacing any file there
+// but a file of the project itself; nothing is left behind when the write fails.
+DescriptorResult writeFile(int type, const Lengths &lengths, const QString &projectFolder, const QString &path);
 
 // readLengths, then writeFile.
 DescriptorResult write(int type, const QString &projectFolder, const QString &path);

@@ -7,7 +7,7 @@
 #include <initializer_list>
 #include <utility>
 
-#include "core/shell/AtomicFile.h"
+#include "core/project/ExportTarget.h"
 
 namespace {
 
@@ -631,7 +631,7 @@ DescriptorResult write(int type, const QString &projectFolder, const QString &pa
     if (!r.ok)
         return r;
     QString error;
-    if (!AtomicFile::write(path, document(type, sizes), &error))
+    if (!ExportTarget::write(projectFolder, path, document(type, sizes), &error))
         return DescriptorResult::failure(QStringLiteral("Error! Cannot write %1: %2").arg(QDir::toNativeSeparators(path), error));
     return DescriptorResult::success();
 }

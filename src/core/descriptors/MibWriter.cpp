@@ -7,7 +7,7 @@
 
 #include "core/compiler/CompileTable.h"
 #include "core/editors/SnmpTrapFile.h"
-#include "core/shell/AtomicFile.h"
+#include "core/project/ExportTarget.h"
 #include "core/shell/VariantCatalogue.h"
 
 namespace {
@@ -249,7 +249,7 @@ DescriptorResult write(int type, const QString &projectFolder, const QString &pa
     if (!r.ok)
         return r;
     QString error;
-    if (!AtomicFile::write(path, document(type, input), &error, true))
+    if (!ExportTarget::write(projectFolder, path, document(type, input), &error, true))
         return DescriptorResult::failure(QStringLiteral("Error! Cannot write %1: %2").arg(QDir::toNativeSeparators(path), error));
     return r;
 }

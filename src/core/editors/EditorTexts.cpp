@@ -105,6 +105,15 @@ QString csvEmptyKey(int line, const QString &column)
         .arg(column);
 }
 
+QString csvNotInCodePage(int row, const QString &column, const QString &text)
+{
+    const QString tail = QStringLiteral(" holds characters that the CSV file's code page (Windows-1252) cannot hold. "
+                                        "Nothing has been written.");
+    if (row <= 0)
+        return QStringLiteral("Error! The header \"%1\"").arg(column) + tail;
+    return QStringLiteral("Error! Row %1, column \"%2\": the text \"%3\"").arg(row).arg(column, text) + tail;
+}
+
 QString importFailed(const QString &fileName, const QString &why)
 {
     return QStringLiteral("Error! The file ") + fileName + QStringLiteral(" could not be read (") + why

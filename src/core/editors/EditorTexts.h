@@ -36,6 +36,9 @@ QString csvTooManyRows(int line, int capacity);
 QString csvUnclosedQuote(int line);
 // A line of the CSV file whose key column is empty (the table would end there).
 QString csvEmptyKey(int line, const QString &column);
+// A text the CSV file's 8-bit code page cannot hold: row `row` (from 1) of the table, or the
+// header line when `row` is 0.
+QString csvNotInCodePage(int row, const QString &column, const QString &text);
 QString importFailed(const QString &fileName, const QString &why);
 
 // A paste of tab-separated cells that did not fit: rows past the last row of the table, columns

@@ -3,6 +3,8 @@
 #include <QStringDecoder>
 #include <QStringEncoder>
 
+#include <algorithm>
+
 #include "core/editors/EditorTexts.h"
 
 namespace GridRows {
@@ -115,44 +117,123 @@ Rows parseTsv(const QString &text)
     return block;
 }
 
+namespace {
+
+const QLatin1Char kMark('\'');
+
+// A number as a spreadsheet reads it: an optional sign, digits, optionally a point and digits.
+bool plainNumber(QStringView text)
+{
+    qsizetype i = (text.startsWith(QLatin1Char('+')) || text.startsWith(QLatin1Char('-'))) ? 1 : 0;
+    const qsizetype digitsFrom = i;
+    while (i < text.size() && text.at(i).isDigit() && text.at(i).unicode() < 128)
+        ++i;
+    if (i == digitsFrom)
+        return false;
+    if (i < text.size() && text.at(i) == QLatin1Char('.')) {
+        const qsizetype fractionFrom = ++i;
+        while (i < text.size() && text.at(i).isDigit() && text.at(i).unicode() < 128)
+            ++i;
+        if (i == fractionFrom)
+            return false;
+    }
+    return i == text.size();
+}
+
+// Whether the export puts the apostrophe in front of the text: it begins, after any
+// apostrophes, with what a spreadsheet takes for the start of a formula.
+bool marked(QStringView text)
+{
+    while (text.startsWith(kMark))
+        text = text.sliced(1);
+    if (text.isEmpty())
+        return false;
+    const QChar first = text.front();
+    const bool formula = first == QLatin1Char('=') || first == QLatin1Char('+') || first == QLatin1Char('-')
+                         || first == QLatin1Char('@') || first == QLatin1Char('\t') || first == QLatin1Char('\r');
+    return formula && !plainNumber(text);
+}
+
+// The 8-bit code page of the CSV files: true when it holds `text` unchanged.
+bool inCodePage(const QString &text)
+{
+    QStringEncoder encoder("windows-1252");
+    if (!encoder.isValid())
+        return std::all_of(text.begin(), text.end(), [](QChar c) { return c.unicode() < 256; });
+    const QByteArray bytes = encoder.encode(text);
+    QStringDecoder decoder("windows-1252");
+    return !encoder.hasError() && QString(decoder.decode(bytes)) == text;
+}
+
+} // namespace
+
 QString csvCell(const QString &text)
 {
+    const QString cell = marked(text) ? QChar(kMark) + text : text;
     // A separator or a line break inside a cell would split the row, a quote would open a quoted cell.
-    const bool quote = text.contains(QLatin1Char(';')) || text.contains(QLatin1Char('"'))
-                       || text.contains(QLatin1Char('\n')) || text.contains(QLatin1Char('\r'));
+    const bool quote = cell.contains(QLatin1Char(';')) || cell.contains(QLatin1Char('"'))
+                       || cell.contains(QLatin1Char('\n')) || cell.contains(QLatin1Char('\r'));
     if (!quote)
-        return text;
-    QString out = text;
+        return cell;
+    QString out = cell;
     out.replace(QLatin1String("\""), QLatin1String("\"\""));
     return QLatin1Char('"') + out + QLatin1Char('"');
 }
 
-QByteArray csv(const QStringList &headers, const Rows &rows, const QList<bool> &visible, int stopColumn)
+QString csvCellText(const QString &cell)
+{
+    if (cell.startsWith(kMark) && marked(QStringView(cell).sliced(1)))
+        return cell.sliced(1);
+    return cell;
+}
+
+bool csv(const QStringList &headers, const Rows &rows, const QList<bool> &visible, int stopColumn, QByteArray *bytes,
+         QString *error)
 {
     QString text;
-    auto line = [&](const QStringList &cells) {
+    // `row` from 1; 0 for the header line.
+    auto line = [&](const QStringList &cells, int row) {
         for (int c = 0; c < cells.size(); ++c) {
-            if (visible.value(c, true))
-                text += csvCell(cells.at(c)) + QLatin1Char(';');
+            if (!visible.value(c, true))
+                continue;
+            if (!inCodePage(cells.at(c))) {
+                if (error)
+                    *error = EditorTexts::csvNotInCodePage(row, headers.value(c), cells.at(c));
+                return false;
+            }
+            text += csvCell(cells.at(c)) + QLatin1Char(';');
         }
         text += QLatin1String("\r\n");
+        return true;
     };
-    line(headers);
-    for (const Row &row : rows) {
-        if (row.value(stopColumn).isEmpty())
+    if (!line(headers, 0))
+        return false;
+    for (int r = 0; r < rows.size(); ++r) {
+        if (rows.at(r).value(stopColumn).isEmpty())
             break;
-        line(row);
+        if (!line(rows.at(r), r + 1))
+            return false;
     }
     QStringEncoder encoder("windows-1252");
-    if (!encoder.isValid())
-        return text.toLatin1();
-    return encoder.encode(text);
+    *bytes = encoder.isValid() ? QByteArray(encoder.encode(text)) : text.toLatin1();
+    return true;
+}
+
+QString csvText(const QByteArray &bytes)
+{
+    QByteArrayView view(bytes);
+    const QByteArrayView bom("\xEF\xBB\xBF");
+    QStringDecoder utf8(QStringDecoder::Utf8);
+    const QString text = utf8.decode(view.startsWith(bom) ? view.sliced(bom.size()) : view);
+    if (!utf8.hasError())
+        return text;
+    QStringDecoder decoder("windows-1252");
+    return decoder.isValid() ? QString(decoder.decode(bytes)) : QString::fromLatin1(bytes);
 }
 
 bool parseCsv(const QByteArray &bytes, Rows *lines, QString *error)
 {
-    QStringDecoder decoder("windows-1252");
-    const QString text = decoder.isValid() ? QString(decoder.decode(bytes)) : QString::fromLatin1(bytes);
+    const QString text = csvText(bytes);
     lines->clear();
     Row line;
     QString cell;
@@ -161,7 +242,7 @@ bool parseCsv(const QByteArray &bytes, Rows *lines, QString *error)
     const qsizetype n = text.size();
     auto endLine = [&] {
         if (cellStarted)
-            line.append(cell);
+            line.append(csvCellText(cell));
         lines->append(line);
         line.clear();
         cell.clear();
@@ -199,7 +280,7 @@ bool parseCsv(const QByteArray &bytes, Rows *lines, QString *error)
             continue;
         }
         if (c == QLatin1Char(';')) {
-            line.append(cell);
+            line.append(csvCellText(cell));
             cell.clear();
             cellStarted = false;
             continue;

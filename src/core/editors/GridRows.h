@@ -57,14 +57,30 @@ Rows parseTsv(const QString &text);
 // CSV export: the header line, then every row down to the first row whose `stopColumn` cell is
 // empty; each line holds the visible cells, each followed by ";", and ends with CR LF. A cell
 // holding ";", a quote or a line break is written in quotes, inner quotes doubled; every other
-// cell as it is. The text is in the 8-bit code page (Windows-1252).
-QByteArray csv(const QStringList &headers, const Rows &rows, const QList<bool> &visible, int stopColumn);
+// cell as it is. The text is in the 8-bit code page (Windows-1252): a text it cannot hold is
+// refused (false, the message naming its row and column) rather than written as another
+// character.
+//
+// A spreadsheet that opens the file must not take a cell for a formula: a text that begins
+// with "=", "+", "-", "@", a tab or a carriage return and is not a plain number ("-2", "+1",
+// "-2.5") gets an apostrophe in front ("'=cmd"), and so does a text that begins with
+// apostrophes followed by such a text ("'=x" is written "''=x"). The import removes exactly
+// that one apostrophe, so every text comes back as it was.
+bool csv(const QStringList &headers, const Rows &rows, const QList<bool> &visible, int stopColumn, QByteArray *bytes,
+         QString *error);
 QString csvCell(const QString &text);
+// The text of a cell as the export wrote it (its apostrophe removed, see csv()).
+QString csvCellText(const QString &cell);
 
-// CSV import, the reverse of csv(): the lines of the text (8-bit code page, lines ended by
+// The text of a CSV file: UTF-8 (a byte-order mark dropped) when the bytes are valid UTF-8,
+// else the 8-bit code page (Windows-1252).
+QString csvText(const QByteArray &bytes);
+
+// CSV import, the reverse of csv(): the lines of the text (see csvText; lines ended by
 // CR LF, LF or CR; a final line end is not an extra line), each split into its cells at the ";"
 // outside quotes; the ";" after the last cell ends it, a quoted cell keeps its ";", line breaks
-// and doubled quotes. False and `error` (naming the line) when a quoted cell is not closed.
+// and doubled quotes; each cell is its csvCellText. False and `error` (naming the line) when a
+// quoted cell is not closed.
 bool parseCsv(const QByteArray &bytes, Rows *lines, QString *error);
 // A table's rows from the CSV export of its visible columns: the first line must hold exactly
 // the visible headers, every other line as many cells, at most `capacity` lines after the

@@ -46,11 +46,24 @@ public:
         const qint64 v = num(control);
         return (v >= lo && v <= hi) || fail(textIndex, control);
     }
-    // A range whose message ends with its upper bound.
-    bool rangeShowingTop(const QString &control, qint64 hi, int textIndex)
+    // An address 0..(the area's size - reserve), whose message ends with that upper bound. When
+    // the reserve does not fit the area at all, no address does: the message says so rather
+    // than show a negative bound.
+    bool rangeShowingTop(const QString &control, const QString &area, qint64 reserve, int textIndex)
     {
+        const qint64 hi = num(area) - reserve;
+        if (hi < 0)
+            return fail(textIndex, control, noRoom(area, reserve));
         const qint64 v = num(control);
         return (v >= 0 && v <= hi) || failWith(textIndex, control, hi);
+    }
+    QString noRoom(const QString &area, qint64 reserve) const
+    {
+        return QStringLiteral("Error PROFINET!! There is no room for this address: it needs %1 bytes and Number Bytes "
+                              "%2 is %3.")
+            .arg(reserve)
+            .arg(area == kNbIn ? QStringLiteral("IN") : QStringLiteral("OUT"))
+            .arg(num(area));
     }
 
     // Four octet boxes each, then four mask boxes, then (when the gateway is used) four
@@ -101,7 +114,7 @@ public:
     {
         if (!ticked(QStringLiteral("CB_PROFINET_En_Diagnostic")))
             return true;
-        return rangeShowingTop(QStringLiteral("E_PROFINET_Diagnostic_Address"), num(kNbOut) - reserve, 712);
+        return rangeShowingTop(QStringLiteral("E_PROFINET_Diagnostic_Address"), kNbOut, reserve, 712);
     }
 
     bool step1();
@@ -167,10 +180,10 @@ bool Checker::canopen()
             && !range(QStringLiteral("E_PROFINET_Node_Not_Present"), 0, 255, 1859))
             return false;
         if (ticked(QStringLiteral("CB_PROFINET_CANopen_CMD"))
-            && !rangeShowingTop(QStringLiteral("E_PROFINET_CANopen_CMD"), nbOut - 14, 976))
+            && !rangeShowingTop(QStringLiteral("E_PROFINET_CANopen_CMD"), kNbOut, 14, 976))
             return false;
         if (ticked(QStringLiteral("CB_PROFINET_En_Status_Byte"))
-            && !rangeShowingTop(QStringLiteral("E_PROFINET_En_Status_Byte"), nbOut - 2, 1854))
+            && !rangeShowingTop(QStringLiteral("E_PROFINET_En_Status_Byte"), kNbOut, 2, 1854))
             return false;
         if (ticked(QStringLiteral("CB_PROFINET_En_TimeOut_Sync"))
             && !range(QStringLiteral("E_PROFINET_TimeOut_Sync"), 1, 10000000, 1856))
@@ -187,11 +200,11 @@ bool Checker::canopen()
     if (ticked(QStringLiteral("CB_CANopen_En_TSDO"))) {
         if (nbIn < 10)
             return fail(993, kNbIn);
-        if (!rangeShowingTop(QStringLiteral("E_CANopen_TSDO_Add_In"), nbIn - 10, 994))
+        if (!rangeShowingTop(QStringLiteral("E_CANopen_TSDO_Add_In"), kNbIn, 10, 994))
             return false;
         if (nbOut < 5)
             return fail(995, kNbOut);
-        if (!rangeShowingTop(QStringLiteral("E_CANopen_TSDO_Add_Out"), nbOut - 5, 996))
+        if (!rangeShowingTop(QStringLiteral("E_CANopen_TSDO_Add_Out"), kNbOut, 5, 996))
             return false;
     }
     if (!range(QStringLiteral("E_CANopen_HeartBeatTime"), 10, 30000, 1832))
@@ -199,6 +212,8 @@ bool Checker::canopen()
     const QString idBaud = QStringLiteral("E_CANopen_ID_BAUD_Profinet");
     if (!r.snmpAgent && ticked(QStringLiteral("CB_CANopen_ID_BAUD_Profinet"))) {
         const qint64 v = num(idBaud);
+        if (nbIn < 2)
+            return fail(1848, idBaud, noRoom(kNbIn, 2));
         if (v < 0 || v > nbIn - 2) {
             // The one message with a placeholder: "%d" is replaced as text, never used as a format.
             QString message = Lang::text(1848);
@@ -226,7 +241,7 @@ bool Checker::modbusMaster()
     // "958 + that number": the message ends with the upper bound of the range, NB_IN minus the
     // number of Modbus polls, as every other range message does.
     if (ticked(QStringLiteral("CB_PROFINET_En_Modbus_Poll"))
-        && !rangeShowingTop(QStringLiteral("E_PROFINET_ModPolls_Address"), num(kNbIn) - f.numModbusPolls(), 958))
+        && !rangeShowingTop(QStringLiteral("E_PROFINET_ModPolls_Address"), kNbIn, f.numModbusPolls(), 958))
         return false;
     const QString stop = QStringLiteral("CB_Stop_Modbus_Master");
     if (pos(stop) == 1 && pos(QStringLiteral("CB_Par_Modbus_Master")) != 0)
@@ -247,7 +262,7 @@ bool Checker::step4()
             return false;
         // "1839 + that number": the upper bound, NB_OUT minus the number of CAN polls.
         if (r.pollCount == PollCount::CanFrames && ticked(QStringLiteral("CB_PROFINET_En_Modbus_Poll")))
-            return rangeShowingTop(QStringLiteral("E_PROFINET_ModPolls_Address"), num(kNbOut) - f.numCanPolls(), 1839);
+            return rangeShowingTop(QStringLiteral("E_PROFINET_ModPolls_Address"), kNbOut, f.numCanPolls(), 1839);
         return true;
     }
     if (side == G::DeviceNetMaster)

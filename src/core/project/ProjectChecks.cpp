@@ -1,7 +1,9 @@
 #include "core/project/ProjectChecks.h"
 
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
+#include <QTemporaryDir>
 
 #include "core/editors/CanFrameChecks.h"
 #include "core/editors/SnmpTrapChecks.h"
@@ -15,6 +17,7 @@
 #include "core/params/SnmpMapType.h"
 #include "core/project/ProjectAreaSizes.h"
 #include "core/project/ProjectParGen.h"
+#include "core/shell/AtomicFile.h"
 
 namespace {
 
@@ -171,6 +174,36 @@ ProjectCheckResult run(int type, const QString &projectFolder)
         }
     }
     return {};
+}
+
+ProjectCheckResult runWith(int type, const QString &projectFolder, const QString &fileName, const QByteArray &bytes)
+{
+    // The checks read the project's files from its folder: a folder of its own holds the new
+    // file and a link to each other file of the project, which the checks read through.
+    ProjectCheckResult failed;
+    failed.ok = false;
+    failed.file = fileName;
+    QTemporaryDir staged;
+    if (!staged.isValid()) {
+        failed.message = QStringLiteral("The project cannot be checked: %1").arg(staged.errorString());
+        return failed;
+    }
+    const QDir project(projectFolder);
+    const QFileInfoList entries = project.entryInfoList(QDir::Files | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
+    for (const QFileInfo &entry : entries) {
+        if (entry.fileName().compare(fileName, Qt::CaseInsensitive) == 0)
+            continue;
+        if (!QFile::link(entry.absoluteFilePath(), staged.filePath(entry.fileName()))) {
+            failed.message = QStringLiteral("The project cannot be checked: %1 cannot be linked.").arg(entry.fileName());
+            return failed;
+        }
+    }
+    QString error;
+    if (!AtomicFile::write(staged.filePath(fileName), bytes, &error)) {
+        failed.message = QStringLiteral("The project cannot be checked: %1").arg(error);
+        return failed;
+    }
+    return run(type, staged.path());
 }
 
 ProjectCheckResult checkParGen(int type, const QString &projectFolder)

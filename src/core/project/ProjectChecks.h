@@ -25,6 +25,9 @@ namespace ProjectChecks {
 QList<ProjectCheckStep> steps(int type);
 // Runs them in order; the first failure, or ok.
 ProjectCheckResult run(int type, const QString &projectFolder);
+// The same run on the project as it would be with its file `fileName` holding `bytes`, before
+// anything is written: what a writer of one file asks before it replaces the file.
+ProjectCheckResult runWith(int type, const QString &projectFolder, const QString &fileName, const QByteArray &bytes);
 
 // The general parameters: ParGen.xml loaded as the Set Communication window loads it, then
 // its data checks.

@@ -96,7 +96,8 @@ bool Workspace::isPlainFolderName(const QString &name)
 bool Workspace::isNewProjectName(const QString &name)
 {
     static const QString reserved = QStringLiteral(":*?\"<>|");
-    if (!isPlainFolderName(name))
+    // Blanks at either end are invisible in every list of projects and some file systems drop them.
+    if (!isPlainFolderName(name) || name.trimmed() != name)
         return false;
     for (const QChar c : name) {
         if (reserved.contains(c))
@@ -107,14 +108,14 @@ bool Workspace::isNewProjectName(const QString &name)
 
 QString Workspace::newProjectNameRule()
 {
-    return QStringLiteral("A configuration name is one folder name: not empty, without / \\ : * ? \" < > | "
-                          "and not \".\" or \"..\".");
+    return QStringLiteral("A configuration name is one folder name: not blank, without blanks at either end, "
+                          "without / \\ : * ? \" < > | and not \".\" or \"..\".");
 }
 
 Workspace::CreateResult Workspace::createProject(const QString &name)
 {
     // The name is taken exactly as typed; it must be one plain folder below PROJECTS.
-    if (name.isEmpty())
+    if (name.trimmed().isEmpty())
         return CreateResult::EmptyName;
     if (!isNewProjectName(name))
         return CreateResult::InvalidName;
@@ -172,8 +173,27 @@ QString Workspace::creationProblem() const
     return {};
 }
 
-QStringList Workspace::listProjects() const
+QStringList Workspace::listProjects(QString *error) const
 {
+    for (const QString &folder : {m_programFolder, projectsFolder()}) {
+        const QFileInfo info(folder);
+        QString why;
+        if (info.exists() && !info.isDir())
+            why = (folder == m_programFolder ? QStringLiteral("The program folder %1 is not a folder.")
+                                             : QStringLiteral("%1 is not a folder."))
+                      .arg(QDir::toNativeSeparators(folder));
+        else if (info.isDir() && !info.isReadable())
+            why = QStringLiteral("The folder %1 cannot be read.").arg(QDir::toNativeSeparators(folder));
+        if (!why.isEmpty()) {
+            if (error)
+                *error = why;
+            return {};
+        }
+        if (!info.exists())
+            break;
+    }
+    if (error)
+        error->clear();
     QDir dir(projectsFolder());
     QStringList names = dir.entryList(QDir::Dirs | QDir::NoDotAndDotDot, QDir::Name | QDir::IgnoreCase);
     return names;

@@ -53,13 +53,15 @@ public:
     // A single plain folder name: no separators, not "." or "..", no control characters.
     static bool isPlainFolderName(const QString &name);
     // A name for a new project: a plain folder name that every file system of the family's
-    // computers takes, so also none of : * ? " < > |.
+    // computers takes, so also none of : * ? " < > |, and no blank at either end.
     static bool isNewProjectName(const QString &name);
     // What isNewProjectName asks, in words for the user.
     static QString newProjectNameRule();
 
-    // Sub-folders of the projects folder, sorted by name.
-    QStringList listProjects() const;
+    // Sub-folders of the projects folder, sorted by name. `error`, when given, says why there is
+    // no list to give: the program folder or PROJECTS exists but is not a folder, or cannot be
+    // read (a missing PROJECTS holds no projects and is no error).
+    QStringList listProjects(QString *error = nullptr) const;
 
     // Recomputes the project file paths from the project folder and the converter type.
     void Set_Files();

@@ -79,19 +79,20 @@ Pending pendingOf(const QByteArray &request)
     }
 }
 
-Answer parse(Pending pending, const QByteArray &d)
+Answer parse(Pending pending, const QByteArray &d, const QByteArray &request)
 {
     Answer a;
-    if (d.isEmpty())
+    if (d.isEmpty() || d == request)
         return a;
     const quint8 code = quint8(d.at(0));
-    if (pending == Pending::Status && code == ReadStatus) {
+    // An answer carries at least one status byte, one counter, or the mode byte after its code.
+    if (pending == Pending::Status && code == ReadStatus && d.size() >= 2) {
         a.kind = Answer::Status;
         for (qsizetype k = 1; k < d.size() && a.disabled.size() < Polls; ++k) {
             for (int j = 0; j < 8 && a.disabled.size() < Polls; ++j)
                 a.disabled.append((quint8(d.at(k)) >> j) & 1u);
         }
-    } else if (pending == Pending::Errors && code == ReadErrors) {
+    } else if (pending == Pending::Errors && code == ReadErrors && d.size() >= 5) {
         a.kind = Answer::Errors;
         for (qsizetype at = 1; at + 4 <= d.size() && a.errors.size() < Polls; at += 4) {
             const auto *p = reinterpret_cast<const uchar *>(d.constData() + at);

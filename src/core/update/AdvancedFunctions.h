@@ -56,11 +56,15 @@ struct Answer {
     QList<quint32> errors;      // Errors: per poll from 1, at most Polls
     bool transparent = false;   // Transparent: enabled
 };
-// B0 (pending Status): bit j of byte k (from 1) is poll (k - 1) x 8 + j + 1, set = disabled.
-// B2 (pending Errors): little-endian 32-bit counters from byte 1 while 4 bytes remain.
+// B0 (pending Status, at least 2 bytes): bit j of byte k (from 1) is poll (k - 1) x 8 + j + 1,
+// set = disabled.
+// B2 (pending Errors, at least 5 bytes): little-endian 32-bit counters from byte 1 while 4
+// bytes remain.
 // B4 (pending Transparent, at least 2 bytes): byte 1 = 1 enabled, else disabled.
-// Anything else is ignored; the pending request stays (a repeated answer applies again).
-Answer parse(Pending pending, const QByteArray &datagram);
+// A datagram equal to `request`, the request last sent, is that request heard back (sent to
+// the program's own address, or a broadcast), not the device's answer. Anything else is
+// ignored; the pending request stays (a repeated answer applies again).
+Answer parse(Pending pending, const QByteArray &datagram, const QByteArray &request = {});
 
 // The text of the answer to a transparent-mode read (entries 852 / 851).
 QString transparentText(bool enabled);

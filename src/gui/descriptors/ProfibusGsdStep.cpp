@@ -25,7 +25,7 @@ bool Profibus_GSD(QWidget *parent, const Workspace &workspace)
     if (QFileInfo::exists(path)
         && MessageBox::ask(parent, Lang::text(336), QMessageBox::Yes | QMessageBox::No) != QMessageBox::Yes)
         return false;
-    r = GsdWriter::writeFile(type, lengths, path);
+    r = GsdWriter::writeFile(type, lengths, workspace.projectFolder(), path);
     if (!r.ok) {
         MessageBox::error(parent, r.message);
         return false;

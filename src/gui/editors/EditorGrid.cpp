@@ -18,7 +18,7 @@
 
 #include "core/editors/EditorTexts.h"
 #include "core/editors/TableFile.h"
-#include "core/shell/AtomicFile.h"
+#include "core/project/ExportTarget.h"
 #include "core/shell/LanguageTable.h"
 #include "core/shell/Settings.h"
 #include "gui/shell/FileDialogs.h"
@@ -232,7 +232,7 @@ bool EditorGrid::pasteRow(int row)
     return true;
 }
 
-bool EditorGrid::writeCsv(const QString &path, QString *error) const
+bool EditorGrid::writeCsv(const QString &path, const QString &projectFolder, QString *error) const
 {
     QStringList headers;
     QList<bool> visible;
@@ -241,12 +241,14 @@ bool EditorGrid::writeCsv(const QString &path, QString *error) const
         visible << !isColumnHidden(c + 1);
     }
     // Grid column 2 (cell 1) ends the export.
-    return AtomicFile::write(path, GridRows::csv(headers, m_model->rows(), visible, 1), error);
+    QByteArray bytes;
+    return GridRows::csv(headers, m_model->rows(), visible, 1, &bytes, error)
+           && ExportTarget::write(projectFolder, path, bytes, error);
 }
 
-bool EditorGrid::exportCsv(const QString &startFolder)
+bool EditorGrid::exportCsv(const QString &projectFolder)
 {
-    const QString path = FileDialogs::saveFileName(this, startFolder, QStringLiteral("CSV File (*.csv)"),
+    const QString path = FileDialogs::saveFileName(this, projectFolder, QStringLiteral("CSV File (*.csv)"),
                                                    QStringLiteral("csv"));
     if (path.isEmpty())
         return false;
@@ -255,7 +257,7 @@ bool EditorGrid::exportCsv(const QString &startFolder)
                            QMessageBox::Question) != QMessageBox::Yes)
         return false;
     QString error;
-    if (!writeCsv(path, &error)) {
+    if (!writeCsv(path, projectFolder, &error)) {
         MessageBox::error(this, EditorTexts::exportFailed(QFileInfo(path).fileName(), error));
         return false;
     }

@@ -59,10 +59,10 @@ public:
     void clearCopyMark() { m_validCopy = false; }
     // Pastes the clipboard after the checks and the question; returns whether it pasted.
     bool pasteRow(int row);
-    // Asks for a file (starting in `startFolder`) and writes the CSV export; returns whether a
-    // file was written.
-    bool exportCsv(const QString &startFolder);
-    bool writeCsv(const QString &path, QString *error = nullptr) const;
+    // Asks for a file (starting in the project folder) and writes the CSV export of the
+    // project's table; returns whether a file was written.
+    bool exportCsv(const QString &projectFolder);
+    bool writeCsv(const QString &path, const QString &projectFolder, QString *error = nullptr) const;
     // Sizes column `column` (0 = row numbers) to its content when the auto-size preference is on.
     void autoSizeColumn(int column);
     // Every column as wide as its header and its widest cell; text columns stop at a cap and

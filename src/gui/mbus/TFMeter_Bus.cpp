@@ -22,7 +22,7 @@
 #include "core/mbus/MBusNetworkChecks.h"
 #include "core/mbus/MBusNetworkFile.h"
 #include "core/mbus/MBusTables.h"
-#include "core/shell/AtomicFile.h"
+#include "core/project/ExportTarget.h"
 #include "core/shell/IntegerRule.h"
 #include "core/shell/LanguageIndex.h"
 #include "core/shell/LanguageTable.h"
@@ -900,7 +900,7 @@ void TFMeter_Bus::Btn_Export_MapClick()
         return;
     const QString path = MBusProject::addressMapName(chosen);
     QString error;
-    if (!AtomicFile::write(path, MBusProject::addressMap(m_nodes, m_settings), &error))
+    if (!ExportTarget::write(folder, path, MBusProject::addressMap(m_nodes, m_settings), &error))
         MessageBox::error(this, QStringLiteral("%1: %2").arg(QFileInfo(path).fileName(), error));
 }
 

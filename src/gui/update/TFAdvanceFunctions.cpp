@@ -306,6 +306,7 @@ void TFAdvanceFunctions::send(const QByteArray &datagram)
     const Pending pending = pendingOf(datagram);
     if (pending != Pending::None)
         m_pending = pending;
+    m_sent = datagram;
     if (m_socket->writeDatagram(datagram, QHostAddress(*address), Port) != datagram.size()) {
         setSendEnabled(false);
         MessageBox::error(this, m_socket->errorString());
@@ -323,7 +324,7 @@ void TFAdvanceFunctions::readAnswers()
         // Only the device typed, from its command port, is listened to.
         if (!device || d.senderPort() != Port || d.senderAddress().toIPv4Address() != *device)
             continue;
-        apply(parse(m_pending, d.data()));
+        apply(parse(m_pending, d.data(), m_sent));
     }
 }
 

@@ -56,6 +56,7 @@ private:
     int m_type;
     QHostAddress m_bind = QHostAddress::Any;
     AdvancedFunctions::Pending m_pending = AdvancedFunctions::Pending::None;
+    QByteArray m_sent;    // the last request sent: heard back, it is no answer
     QUdpSocket *m_socket;
     QTimer *m_timeout;
 

@@ -102,25 +102,29 @@ private slots:
     }
 
     // Temporary files that a killed write left beside its target go with the next write of
-    // that target; other files stay.
+    // that target; other files stay, the user's own copies ("bank2.bin.backup") among them.
     void strayTemporariesAreRemoved()
     {
         QTemporaryDir dir;
         const QString bin = dir.filePath("bin/");
         QVERIFY(QDir().mkpath(bin));
-        const QStringList stray{"bank2.bin.Ab3xZ9", "bank4.bin.q1W2e3", "ParGen.xml.000000"};
-        const QStringList kept{"bank2.bin.old", "bank2.bin.Ab3xZ9.x", "bank2.bin.Ab-xZ9", "notes.txt", "bank9.bin.Ab3xZ9"};
+        const QStringList stray{".bank2.bin.cormander-Ab3xZ9.tmp", ".bank4.bin.cormander-q1W2e3.tmp",
+                                ".ParGen.xml.cormander-000000.tmp"};
+        const QStringList kept{"bank2.bin.old", "bank2.bin.Ab3xZ9", "bank2.bin.backup", "bank2.bin.before",
+                               "bank2.bin.v2orig", "bank2.bin.Backup", ".bank2.bin.cormander-Ab3xZ9.tmp.x",
+                               ".bank2.bin.cormander-Ab-xZ9.tmp", "bank2.bin.cormander-Ab3xZ9.tmp", "notes.txt",
+                               ".bank9.bin.cormander-Ab3xZ9.tmp"};
         for (const QString &f : stray + kept)
-            QVERIFY(TestSupport::writeFile((f.startsWith("ParGen") ? dir.filePath(f) : bin + f), "left"));
+            QVERIFY(TestSupport::writeFile((f.contains("ParGen") ? dir.filePath(f) : bin + f), "left"));
         QVERIFY(BankWriter::write(dir.path(), images('a')).ok);
         QVERIFY(AtomicFile::write(dir.filePath("ParGen.xml"), "<Par_Gen/>"));
-        QVERIFY(TestSupport::writeFile(dir.filePath("bank.manifest.Zz9Yy8"), "left"));
+        QVERIFY(TestSupport::writeFile(dir.filePath(".bank.manifest.cormander-Zz9Yy8.tmp"), "left"));
         QStringList expected = kept + kType8;
         expected.sort();
-        QCOMPARE(QDir(bin).entryList(QDir::Files, QDir::Name), expected);
-        QVERIFY(!QFileInfo::exists(dir.filePath("ParGen.xml.000000")));
+        QCOMPARE(QDir(bin).entryList(QDir::Files | QDir::Hidden, QDir::Name), expected);
+        QVERIFY(!QFileInfo::exists(dir.filePath(".ParGen.xml.cormander-000000.tmp")));
         QVERIFY(BankWriter::write(dir.path(), images('b')).ok);
-        QVERIFY(!QFileInfo::exists(dir.filePath("bank.manifest.Zz9Yy8")));
+        QVERIFY(!QFileInfo::exists(dir.filePath(".bank.manifest.cormander-Zz9Yy8.tmp")));
     }
 
     // A compile of a real project writes a set the update accepts.

@@ -40,8 +40,10 @@ private slots:
     void csvLines()
     {
         const GridRows::Rows rows{{"1", "a", "x"}, {"2", "multi\nline", "y"}, {"3", "", "z"}, {"4", "d", "w"}};
-        QCOMPARE(GridRows::csv({"N1", "N2", "N3"}, rows, {true, true, false}, 1),
-                 QByteArray("N1;N2;\r\n1;a;\r\n2;\"multi\nline\";\r\n"));
+        QByteArray bytes;
+        QString error;
+        QVERIFY(GridRows::csv({"N1", "N2", "N3"}, rows, {true, true, false}, 1, &bytes, &error));
+        QCOMPARE(bytes, QByteArray("N1;N2;\r\n1;a;\r\n2;\"multi\nline\";\r\n"));
         QCOMPARE(GridRows::csvCell("say \"hi\""), QStringLiteral("\"say \"\"hi\"\"\""));
         QCOMPARE(GridRows::csvCell("a;\"b\""), QStringLiteral("\"a;\"\"b\"\"\""));
     }
@@ -56,6 +58,14 @@ private slots:
         QTest::newRow("quotes") << GridRows::Rows{{"Y", "1", "\"q\""}, {"Y", "2", "say \"hi\""}, {"Y", "3", "\""}};
         QTest::newRow("line breaks") << GridRows::Rows{{"Y", "1", "a\r\nb"}, {"Y", "2", "c\nd"}};
         QTest::newRow("blanks and accents") << GridRows::Rows{{"Y", "1", "  caf\u00e9 "}, {"Y", "2", "\u00b0C"}};
+        // What a spreadsheet would take for a formula, and numbers, which it would not.
+        QTest::newRow("formula starts") << GridRows::Rows{{"Y", "1", "=cmd"}, {"Y", "2", "+1+1"}, {"Y", "3", "-2-1"},
+                                                          {"Y", "4", "@x"}, {"Y", "5", "\tx"}, {"Y", "6", "\rx"},
+                                                          {"Y", "7", "=a;b"}, {"Y", "8", "=\"q\""}};
+        QTest::newRow("numbers") << GridRows::Rows{{"Y", "+1", "-2"}, {"Y", "-2", "+1"}, {"Y", "3", "-2.5"}};
+        QTest::newRow("apostrophes") << GridRows::Rows{{"Y", "1", "'=cmd"}, {"Y", "2", "''=cmd"}, {"Y", "3", "'abc"},
+                                                       {"Y", "4", "'"}, {"Y", "5", "'-2"}, {"Y", "6", "=-2"}};
+        QTest::newRow("8-bit") << GridRows::Rows{{"Y", "1", "Gr\u00f6\u00dfe"}, {"Y", "2", "\u20ac \u2030"}};
     }
 
     void csvRoundTrip()
@@ -67,13 +77,107 @@ private slots:
             table.append(r + GridRows::Row{"hidden"});
         const QStringList headers{"Enable", "Key", "Text", "Hidden"};
         const QList<bool> visible{true, true, true, false};
-        const QByteArray bytes = GridRows::csv(headers, table, visible, 1);
-        GridRows::Rows back;
+        QByteArray bytes;
         QString error;
+        QVERIFY2(GridRows::csv(headers, table, visible, 1, &bytes, &error), qPrintable(error));
+        GridRows::Rows back;
         QVERIFY2(GridRows::fromCsv(bytes, headers, visible, {"Y", "", "", "def"}, 10, &back, &error), qPrintable(error));
         QCOMPARE(back.size(), rows.size());
         for (int i = 0; i < rows.size(); ++i)
             QCOMPARE(back.at(i), rows.at(i) + GridRows::Row{"def"});
+    }
+
+    // The cells as the export writes them: the apostrophe only in front of what a spreadsheet
+    // would run as a formula.
+    void csvFormulaMark_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QString>("cell");
+        QTest::newRow("=cmd") << "=cmd" << "'=cmd";
+        QTest::newRow("+1 a number") << "+1" << "+1";
+        QTest::newRow("-2 a number") << "-2" << "-2";
+        QTest::newRow("-2.5 a number") << "-2.5" << "-2.5";
+        QTest::newRow("+1+1") << "+1+1" << "'+1+1";
+        QTest::newRow("-A1") << "-A1" << "'-A1";
+        QTest::newRow("- alone") << "-" << "'-";
+        QTest::newRow("@x") << "@x" << "'@x";
+        QTest::newRow("tab") << "\tx" << "'\tx";
+        QTest::newRow("carriage return") << "\rx" << "\"'\rx\"";
+        QTest::newRow("with a separator") << "=1;2" << "\"'=1;2\"";
+        QTest::newRow("apostrophe then formula") << "'=cmd" << "''=cmd";
+        QTest::newRow("apostrophe then text") << "'abc" << "'abc";
+        QTest::newRow("apostrophe then number") << "'-2" << "'-2";
+        QTest::newRow("plain") << "abc" << "abc";
+        QTest::newRow("inner =") << "a=b" << "a=b";
+        QTest::newRow("blank first") << " =x" << " =x";
+    }
+
+    void csvFormulaMark()
+    {
+        QFETCH(QString, text);
+        QFETCH(QString, cell);
+        QCOMPARE(GridRows::csvCell(text), cell);
+        GridRows::Rows lines;
+        QString error;
+        QVERIFY(GridRows::parseCsv(cell.toLatin1() + ";\r\n", &lines, &error));
+        QCOMPARE(lines, GridRows::Rows{{text}});
+    }
+
+    // The import reads UTF-8 (with or without its byte-order mark) when the bytes are UTF-8,
+    // else the 8-bit code page.
+    void csvEncodings_data()
+    {
+        QTest::addColumn<QByteArray>("bytes");
+        QTest::addColumn<QString>("text");
+        const QString groesse = QStringLiteral("Gr\u00f6\u00dfe");
+        QTest::newRow("UTF-8") << QByteArray("Gr\xc3\xb6\xc3\x9f" "e;") << groesse;
+        QTest::newRow("UTF-8 with BOM") << QByteArray("\xef\xbb\xbfGr\xc3\xb6\xc3\x9f" "e;") << groesse;
+        QTest::newRow("Windows-1252") << QByteArray("Gr\xf6\xdf" "e;") << groesse;
+        QTest::newRow("Windows-1252 euro") << QByteArray("\x80 5;") << QStringLiteral("\u20ac 5");
+        QTest::newRow("UTF-8 CJK") << QByteArray("\xe6\xb8\xa9\xe5\xba\xa6;") << QStringLiteral("\u6e29\u5ea6");
+        QTest::newRow("ASCII") << QByteArray("abc;") << "abc";
+    }
+
+    void csvEncodings()
+    {
+        QFETCH(QByteArray, bytes);
+        QFETCH(QString, text);
+        GridRows::Rows lines;
+        QString error;
+        QVERIFY(GridRows::parseCsv(bytes + "\r\n", &lines, &error));
+        QCOMPARE(lines, GridRows::Rows{{text}});
+    }
+
+    // A text the code page cannot hold is refused, naming its row and column, rather than
+    // written as another character.
+    void csvTextOutsideTheCodePage_data()
+    {
+        QTest::addColumn<GridRows::Rows>("rows");
+        QTest::addColumn<QStringList>("headers");
+        QTest::addColumn<QString>("message");
+        const QString tail = " holds characters that the CSV file's code page (Windows-1252) cannot hold. "
+                             "Nothing has been written.";
+        QTest::newRow("row 2") << GridRows::Rows{{"Y", "1", "ok"}, {"Y", "2", "\u6e29\u5ea6"}}
+                               << QStringList{"Enable", "Key", "Mnemonic"}
+                               << "Error! Row 2, column \"Mnemonic\": the text \"\u6e29\u5ea6\"" + tail;
+        QTest::newRow("key column") << GridRows::Rows{{"Y", "\u2460", "ok"}} << QStringList{"Enable", "Key", "Mnemonic"}
+                                    << "Error! Row 1, column \"Key\": the text \"\u2460\"" + tail;
+        QTest::newRow("header") << GridRows::Rows{{"Y", "1", "ok"}} << QStringList{"Enable", "Key", "\u540d"}
+                                << "Error! The header \"\u540d\"" + tail;
+    }
+
+    void csvTextOutsideTheCodePage()
+    {
+        QFETCH(GridRows::Rows, rows);
+        QFETCH(QStringList, headers);
+        QFETCH(QString, message);
+        QByteArray bytes("kept");
+        QString error;
+        QVERIFY(!GridRows::csv(headers, rows, {true, true, true}, 1, &bytes, &error));
+        QCOMPARE(error, message);
+        QCOMPARE(bytes, QByteArray("kept"));
+        // A hidden column is not written, so not refused.
+        QVERIFY(GridRows::csv({"Enable", "Key", "Mnemonic"}, {{"Y", "1", "\u6e29"}}, {true, true, false}, 1, &bytes, &error));
     }
 
     void csvRefused_data()

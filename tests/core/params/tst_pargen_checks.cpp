@@ -201,6 +201,11 @@ private slots:
             "Error PROFINET!! Diagnosis Address must be between 0 and 0");
         row("0 can polls", 0, {"E_NB_OUT_PROFINET=100", "CB_PROFINET_En_Modbus_Poll=1", "E_PROFINET_ModPolls_Address=101"}, 1839,
             "Error PROFINET!! CAN Polls Address must be between 0 and 100");
+        // An area that cannot hold what the address places: no negative upper bound is shown.
+        row("0 diagnostic no room", 0, {"E_NB_OUT_PROFINET=5", "CB_PROFINET_En_Diagnostic=1"}, 712,
+            "Error PROFINET!! There is no room for this address: it needs 8 bytes and Number Bytes OUT is 5.");
+        row("24 id/baud no room", 24, {"E_NB_IN_PROFINET=1", "CB_CANopen_ID_BAUD_Profinet=1", "E_CANopen_ID_BAUD_Profinet=0"},
+            1848, "Error PROFINET!! There is no room for this address: it needs 2 bytes and Number Bytes IN is 1.");
         row("27 bytes out", 27, {"E_NB_OUT_PROFINET=0"}, 167, "Error PROFINET!! Number Bytes OUT must be between 1 and 1439");
         // DeviceNet, PROFIBUS.
         row("1 master id", 1, {"E_ID_DNET_Master=64"}, 168, "Error DeviceNet Master!! ID Device must be between 0 and 63");

@@ -133,6 +133,11 @@ private slots:
         QTest::addColumn<QString>("name");
         QTest::addColumn<int>("message");
         QTest::newRow("empty") << "" << 45;
+        QTest::newRow("blank") << " " << 45;
+        QTest::newRow("blanks") << "   " << 45;
+        QTest::newRow("trailing blank") << "abc " << 43;
+        QTest::newRow("leading blank") << " abc" << 43;
+        QTest::newRow("no-break space") << QString("abc\u00a0") << 43;
         QTest::newRow("parent") << ".." << 43;
         QTest::newRow("dot") << "." << 43;
         QTest::newRow("escape") << "../x" << 43;
@@ -181,7 +186,37 @@ private slots:
             QDir(home.path()).mkpath(QStringLiteral("PROJECTS/") + n);
         TestSupport::writeFile(home.filePath("PROJECTS/file.txt"), "x");
         Workspace ws(8, home.path());
-        QCOMPARE(ws.listProjects(), QStringList({"Alpha", "beta", "zeta"}));
+        QString error("stale");
+        QCOMPARE(ws.listProjects(&error), QStringList({"Alpha", "beta", "zeta"}));
+        QCOMPARE(error, QString());
+    }
+
+    // A program folder or PROJECTS that is there but is not a folder has no list: that is an
+    // error, not an empty list. A missing one holds no projects.
+    void listNeedsFolders_data()
+    {
+        QTest::addColumn<QString>("file");
+        QTest::addColumn<QString>("message");
+        QTest::newRow("program folder a file") << "home" << "The program folder %1 is not a folder.";
+        QTest::newRow("PROJECTS a file") << "home/PROJECTS" << "%1 is not a folder.";
+        QTest::newRow("no PROJECTS") << "" << "";
+        QTest::newRow("no program folder") << "-" << "";
+    }
+
+    void listNeedsFolders()
+    {
+        QFETCH(QString, file);
+        QFETCH(QString, message);
+        QTemporaryDir dir;
+        const QString home = dir.filePath(file == "-" ? "missing" : "home");
+        if (file != "-" && file != "home")
+            QVERIFY(QDir().mkpath(home));
+        if (!file.isEmpty() && file != "-")
+            QVERIFY(TestSupport::writeFile(dir.filePath(file), "x"));
+        Workspace ws(8, home);
+        QString error;
+        QCOMPARE(ws.listProjects(&error), QStringList());
+        QCOMPARE(error, message.isEmpty() ? QString() : message.arg(dir.filePath(file)));
     }
 };
 

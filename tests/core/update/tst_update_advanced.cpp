@@ -92,6 +92,39 @@ private slots:
         QCOMPARE(pendingOf(readErrors()), Pending::Errors);
     }
 
+    // What is not the device's answer: the request heard back (sent to the program's own
+    // address), and an answer too short to carry what it answers.
+    void notAnAnswer_data()
+    {
+        QTest::addColumn<int>("pending");
+        QTest::addColumn<QByteArray>("datagram");
+        QTest::addColumn<QByteArray>("request");
+        QTest::addColumn<int>("kind");
+        QTest::newRow("B0 heard back") << int(Pending::Status) << readStatus() << readStatus() << int(Answer::Ignored);
+        QTest::newRow("B2 heard back") << int(Pending::Errors) << readErrors() << readErrors() << int(Answer::Ignored);
+        QTest::newRow("B4 heard back") << int(Pending::Transparent) << readTransparent() << readTransparent()
+                                       << int(Answer::Ignored);
+        QTest::newRow("B0 alone") << int(Pending::Status) << QByteArray("\xB0", 1) << QByteArray() << int(Answer::Ignored);
+        QTest::newRow("B2 alone") << int(Pending::Errors) << QByteArray("\xB2", 1) << QByteArray() << int(Answer::Ignored);
+        QTest::newRow("B2 and 3 bytes") << int(Pending::Errors) << QByteArray("\xB2\x01\x02\x03", 4) << QByteArray()
+                                        << int(Answer::Ignored);
+        QTest::newRow("B0 and one byte") << int(Pending::Status) << QByteArray("\xB0\x00", 2) << readStatus()
+                                         << int(Answer::Status);
+        QTest::newRow("B2 and one counter") << int(Pending::Errors) << QByteArray("\xB2\x00\x00\x00\x00", 5)
+                                            << readErrors() << int(Answer::Errors);
+        QTest::newRow("B4 and the mode") << int(Pending::Transparent) << QByteArray("\xB4\x00", 2) << readTransparent()
+                                         << int(Answer::Transparent);
+    }
+
+    void notAnAnswer()
+    {
+        QFETCH(int, pending);
+        QFETCH(QByteArray, datagram);
+        QFETCH(QByteArray, request);
+        QFETCH(int, kind);
+        QCOMPARE(int(parse(Pending(pending), datagram, request).kind), kind);
+    }
+
     // One description per request the compile takes: enabled reads, then enabled writes.
     void descriptionsOfPolls()
     {
