@@ -124,7 +124,9 @@ QString identifier(const QString &text, QStringList &taken)
     }
     while (id.endsWith(QLatin1Char('_')))
         id.chop(1);
-    if (id.isEmpty() || id.at(0).isDigit())
+    if (id.isEmpty())
+        id = QStringLiteral("V");
+    else if (id.at(0).isDigit())
         id.prepend(QStringLiteral("V_"));
     auto used = [&taken](const QString &name) {
         if (keywords().contains(name.toUpper()))
