@@ -1,5 +1,9 @@
 #include "ProjectCommand.h"
 
+#include <QJsonArray>
+
+#include "core/project/ProcessImage.h"
+#include "core/project/ProcessImageExport.h"
 #include "core/project/ProjectChecks.h"
 
 namespace {
@@ -14,9 +18,15 @@ public:
     int runOnProject(CliContext &c, const Project &p) override
     {
         const ProjectCheckResult r = ProjectChecks::run(c.type, p.folder);
+        // Collisions in the PLC's input area and rows past their area are warnings: the exit
+        // status stays the checks' own, so stored projects keep working.
+        QStringList warnings;
+        if (ProcessImage::hasMap(c.type))
+            warnings = ProcessImageExport::warnings(ProcessImage::build(c.type, p.folder));
         if (p.json) {
             QJsonObject o;
             o["ok"] = r.ok;
+            o["warnings"] = QJsonArray::fromStringList(warnings);
             if (!r.ok) {
                 o["file"] = r.file;
                 o["message"] = r.message;
@@ -24,8 +34,12 @@ public:
             }
             c.printJson(o);
         } else if (r.ok) {
+            for (const QString &w : warnings)
+                *c.err << w << Qt::endl;
             *c.out << "OK\n";
         } else {
+            for (const QString &w : warnings)
+                *c.err << w << Qt::endl;
             *c.err << r.message << Qt::endl;
         }
         return r.ok ? ExitOk : ExitRefused;

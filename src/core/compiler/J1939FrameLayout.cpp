@@ -1,5 +1,7 @@
 #include "core/compiler/J1939FrameLayout.h"
 
+#include "core/editors/J1939Files.h"
+
 namespace {
 
 const QLatin1StringView kNByte("TP_NByte");
@@ -56,21 +58,20 @@ int budget(FrameFamily family)
 
 bool multiPacket(FrameFamily family, const CompileTable::Row &row)
 {
-    return row.yes(QLatin1StringView("TP")) || (family == FrameFamily::Nmea2000 && row.yes(QLatin1StringView("FP")));
+    return J1939Files::multiPacket(family == FrameFamily::Nmea2000, row.text(QLatin1StringView("TP")),
+                                   row.text(QLatin1StringView("FP")));
 }
 
 qint64 receiveBytes(FrameFamily family, const CompileTable::Row &row)
 {
-    if (multiPacket(family, row))
-        return row.intOr(kNByte, 0);
-    const auto start = row.optInt(QLatin1StringView("TP_Start"));
-    const auto n = row.optInt(kNByte);
-    return start && n ? *n : 8;
+    return J1939Files::receiveBytes(family == FrameFamily::Nmea2000, row.text(QLatin1StringView("TP")),
+                                    row.text(QLatin1StringView("FP")), row.text(QLatin1StringView("TP_Start")),
+                                    row.text(kNByte));
 }
 
 qint64 sendBytes(const CompileTable::Row &row)
 {
-    return row.intOr(kNByte, 8);
+    return J1939Files::sendBytes(row.text(kNByte));
 }
 
 bool read(FrameFamily family, const QString &projectFolder, FrameLayout *layout, QString *error)

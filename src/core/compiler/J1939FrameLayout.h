@@ -3,6 +3,7 @@
 #include <QString>
 
 #include "core/compiler/CompileTable.h"
+#include "core/editors/J1939Files.h"
 
 // How the frame records of the J1939 and NMEA 2000 types lay out their data in the PROFINET
 // image: each record takes its data bytes at the running sum of the records before it, receive
@@ -12,7 +13,7 @@
 enum class FrameFamily { J1939, Nmea2000 };
 
 struct FrameLayout {
-    static constexpr int MaxRecords = 512;      // records of each direction the device holds
+    static constexpr int MaxRecords = J1939Files::Records;   // records of each direction the device holds
 
     QList<CompileTable::Row> receiveRows;       // the rows taken, at most 512 each, in order
     QList<CompileTable::Row> sendRows;

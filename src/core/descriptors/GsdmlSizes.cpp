@@ -58,6 +58,8 @@ DescriptorResult frameSizes(FrameFamily family, const QString &folder, GsdmlSize
     }
     s->input = qMax(layout.receiveTotal, 1);
     s->output = qMax(layout.sendTotal, 1);
+    s->inputKey = J1939FrameLayout::receiveFile(family);
+    s->outputKey = J1939FrameLayout::sendFile(family);
     return DescriptorResult::success();
 }
 
@@ -79,6 +81,8 @@ DescriptorResult GsdmlSizes::gather(int type, const QString &projectFolder, Gsdm
     auto pair = [&](const PairRule &rule) {
         s->input = keys.toInt(QLatin1String(rule.inputKey), rule.def);
         s->output = keys.toInt(QLatin1String(rule.outputKey), rule.def);
+        s->inputKey = QLatin1String(rule.inputKey);
+        s->outputKey = QLatin1String(rule.outputKey);
     };
 
     switch (type) {
@@ -124,6 +128,7 @@ DescriptorResult GsdmlSizes::gather(int type, const QString &projectFolder, Gsdm
         if (s->input == 0)
             s->input = 1;
         s->output = 4;
+        s->inputKey = QStringLiteral("PROFINET_NB_OUT");
         readStation(StationRule::Devicefl, keys, s);
         break;
     case 11:
@@ -143,6 +148,8 @@ DescriptorResult GsdmlSizes::gather(int type, const QString &projectFolder, Gsdm
         break;
     case 22: case 29:
         // The DMX direction decides which side carries the channels; the other side has one byte.
+        s->inputKey = QStringLiteral("PROFINET_NB_OUT");
+        s->outputKey = QStringLiteral("PROFINET_NB_IN");
         if (keys.text(QStringLiteral("DMX_TYPE"), QStringLiteral("1")) == QLatin1String("0")) {
             s->input = keys.toInt(QStringLiteral("PROFINET_NB_OUT"), 512);
             s->output = 1;

@@ -8,6 +8,10 @@
 struct GsdmlSizes {
     qint32 input = 0;    // bytes the device sends to the PLC
     qint32 output = 0;   // bytes the PLC sends to the device
+    // The keys that size them: a ParGen.xml key, or the frame file whose total it is; empty
+    // for a fixed size.
+    QString inputKey;
+    QString outputKey;
     QString stationName;
     bool stationNameDefaulted = true;  // the name is the type's default, not the stored one
 

@@ -8,3 +8,9 @@ struct AreaSizes {
     int in = Default;     // what the device sends: read tables, receive tables
     int out = Default;    // what the device receives: write tables, transmit tables
 };
+
+// The ParGen.xml keys of a pair of sizes, `in` and `out` as in AreaSizes.
+struct AreaKeys {
+    const char *in = "";
+    const char *out = "";
+};

@@ -255,6 +255,35 @@ QString checkSendFramesFile(const QString &path)
     return problem;
 }
 
+Placement placeInfoFile(const TableCheckInput &input, bool receive)
+{
+    Placement out;
+    const QString framesPath = beside(input.path, CanFrameFiles::framesSpec(receive).fileName);
+    const CanInfoLoad loaded = CanFrameFiles::loadInfo(framesPath, input.path, receive);
+    QList<QString> cobIds, names;
+    if (receive) {
+        for (const CanRecFrameRow &r : CanFrameFiles::readRecFrames(framesPath).rows)
+            cobIds << r.cobId, names << r.mnemonic;
+    } else {
+        for (const CanSendFrameRow &r : CanFrameFiles::readSendFrames(framesPath).rows)
+            cobIds << r.cobId, names << r.mnemonic;
+    }
+    const int used = qMin(rowsInUse(cobIds), int(loaded.frames.size()));
+    const QString key = QString::fromLatin1(receive ? input.sizeKeys.out : input.sizeKeys.in);
+    const int size = areaSize(input.type, receive, input.sizes);
+    for (int n = 0; n < used; ++n) {
+        const CanFrameInfo &frame = loaded.frames.at(n);
+        PlacedRow row{key, size, QString(), n + 1, {}, -1, 0, names.value(n).trimmed()};
+        for (int b = 0; b < frame.dimension; ++b) {
+            if (frame.position[size_t(b)] != CanFrameInfo::None)
+                row.bytes.append(frame.position[size_t(b)]);
+        }
+        if (!row.bytes.isEmpty())
+            out.rows.append(row);
+    }
+    return out;
+}
+
 QString checkRecInfoFile(int converterType, const QString &path, const AreaSizes &profinet)
 {
     return checkInfoFile(converterType, path, true, profinet);

@@ -6,6 +6,7 @@
 #include "core/editors/AreaSizes.h"
 #include "core/editors/CanFrameFiles.h"
 #include "core/editors/CheckFault.h"
+#include "core/editors/TableRegistration.h"
 
 // The data checks of the CAN frame tables and of their byte mappings, with the messages of
 // the language table.
@@ -59,5 +60,11 @@ QString checkRecFramesFile(const QString &path);
 QString checkSendFramesFile(const QString &path);
 QString checkRecInfoFile(int converterType, const QString &path, const AreaSizes &profinet);
 QString checkSendInfoFile(int converterType, const QString &path, const AreaSizes &profinet);
+
+// The placement of an info file (the receive frames' or the send frames'): the n-th info row
+// maps frame n's bytes B1 .. B(Dimension) to their positions, 65535 (none) taking nothing,
+// in the area the info check bounds them by: `sizeKeys.out` for the receive frames,
+// `sizeKeys.in` for the send frames. Each frame in use is named by its mnemonic.
+Placement placeInfoFile(const TableCheckInput &input, bool receive);
 
 } // namespace CanFrameChecks

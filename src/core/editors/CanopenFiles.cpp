@@ -1,6 +1,7 @@
 #include "core/editors/CanopenFiles.h"
 
 #include "core/editors/CanopenChecks.h"
+#include "core/shell/IntegerRule.h"
 #include "core/shell/VariantCatalogue.h"
 
 using TableFile::Missing;
@@ -101,23 +102,91 @@ QString checkPdo(const TableCheckInput &in) { return CanopenChecks::checkPdoFile
 QString checkNodeGuard(const TableCheckInput &in) { return CanopenChecks::checkNodeGuardFile(in.path); }
 QString checkReStart(const TableCheckInput &in) { return CanopenChecks::checkReStartFile(in.path); }
 
+// Placement: an SDO row takes Address_B1, Address_B2 when N Byte is 2 or more, Address_B3 and
+// Address_B4 when it is 4; a PDO row Address_B1 .. Address_B(Dimension). The read and receive
+// tables lie in the area the check bounds them by (`in`), the others in `out`. Rows are in
+// use up to the first with an empty key cell, as the check counts them.
+struct PlacedSection {
+    QString name;
+    const char *areaKey;
+    int areaSize;
+};
+
+template <class Row>
+void placeRows(Placement &out, const QList<Row> &rows, const PlacedSection &section, QString Row::*key,
+               QString Row::*count, bool pdo)
+{
+    int n = 0;
+    for (const Row &r : rows) {
+        if ((r.*key).trimmed().isEmpty())
+            break;
+        ++n;
+        const auto bytes = IntegerRule::toInt32(r.*count);
+        const bool usable = bytes && (pdo ? (*bytes >= 1 && *bytes <= 8) : (*bytes == 1 || *bytes == 2 || *bytes == 4));
+        if (!usable) {
+            out.skipped.append({section.name, n, QStringLiteral("%1 \"%2\" is not a byte count").arg(pdo ? "Dimension" : "NByte", r.*count)});
+            continue;
+        }
+        PlacedRow placed{QString::fromLatin1(section.areaKey), section.areaSize, section.name, n, {}, -1, 0, r.mnemonic.trimmed()};
+        bool ok = true;
+        for (int i = 0; i < *bytes && ok; ++i) {
+            const auto address = IntegerRule::toInt32(r.address[size_t(i)]);
+            ok = address && *address >= 0;
+            if (ok)
+                placed.bytes.append(*address);
+            else
+                out.skipped.append({section.name, n, QStringLiteral("Address_B%1 \"%2\" is not a byte of the area")
+                                                        .arg(i + 1).arg(r.address[size_t(i)])});
+        }
+        if (ok)
+            out.rows.append(placed);
+    }
+}
+
+Placement placeSdoServer(const TableCheckInput &in)
+{
+    Placement out;
+    const auto r = CanopenFiles::readSdoServer(in.path);
+    placeRows(out, r.data.read, {QStringLiteral("SDO_Read"), in.sizeKeys.in, in.sizes.in}, &SdoServerRow::index, &SdoServerRow::nByte, false);
+    placeRows(out, r.data.write, {QStringLiteral("SDO_Write"), in.sizeKeys.out, in.sizes.out}, &SdoServerRow::index, &SdoServerRow::nByte, false);
+    return out;
+}
+
+Placement placeSdoClient(const TableCheckInput &in)
+{
+    Placement out;
+    const auto r = CanopenFiles::readSdoClient(in.path);
+    placeRows(out, r.data.read, {QStringLiteral("SDO_Read"), in.sizeKeys.in, in.sizes.in}, &SdoClientRow::deviceId, &SdoClientRow::nByte, false);
+    placeRows(out, r.data.write, {QStringLiteral("SDO_Write"), in.sizeKeys.out, in.sizes.out}, &SdoClientRow::deviceId, &SdoClientRow::nByte, false);
+    return out;
+}
+
+Placement placePdo(const TableCheckInput &in)
+{
+    Placement out;
+    const auto r = CanopenFiles::readPdo(in.path);
+    placeRows(out, r.data.receive, {QStringLiteral("Receive_PDO"), in.sizeKeys.in, in.sizes.in}, &PdoRow::cobId, &PdoRow::dimension, true);
+    placeRows(out, r.data.transmit, {QStringLiteral("Transmit_PDO"), in.sizeKeys.out, in.sizes.out}, &PdoRow::cobId, &PdoRow::dimension, true);
+    return out;
+}
+
 const TableRegistration kSdoServer{
     "SDO_Server_CANopen.xml", "EtherNetIP_to_SDO_CANopen",
     {{"SDO_Read", sdoServerColumns(510), CanopenFiles::SdoServerRows, 508},
      {"SDO_Write", sdoServerColumns(519), CanopenFiles::SdoServerRows, 509}},
-    &CanopenFiles::swVersion, &checkSdoServer, Step::SdoServer};
+    &CanopenFiles::swVersion, &checkSdoServer, Step::SdoServer, AreaSizes::Default, false, &placeSdoServer};
 
 const TableRegistration kSdoClient{
     "SDO_Client_CANopen.xml", "EtherNetIP_to_SDO_CANopen",
     {{"SDO_Read", sdoClientColumns(459, false), CanopenFiles::SdoClientRows, 457},
      {"SDO_Write", sdoClientColumns(470, true), CanopenFiles::SdoClientRows, 458}},
-    &CanopenFiles::swVersion, &checkSdoClient, Step::SdoClient};
+    &CanopenFiles::swVersion, &checkSdoClient, Step::SdoClient, AreaSizes::Default, false, &placeSdoClient};
 
 const TableRegistration kPdo{
     "PDO_CANopen.xml", "EtherNetIP_to_SDO_CANopen",
     {{"Receive_PDO", pdoColumns(400, false), CanopenFiles::PdoRows, 398},
      {"Transmit_PDO", pdoColumns(413, true), CanopenFiles::PdoRows, 399}},
-    &CanopenFiles::swVersion, &checkPdo, Step::PdoAccess};
+    &CanopenFiles::swVersion, &checkPdo, Step::PdoAccess, AreaSizes::Default, false, &placePdo};
 
 // Every attribute of a node-guarding row is optional.
 const TableRegistration kNodeGuard{

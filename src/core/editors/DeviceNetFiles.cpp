@@ -101,6 +101,42 @@ QString checkOffsets(const TableCheckInput &in)
                                              in.sizes.in, in.sizes.out);
 }
 
+// Placement: each byte of each slave goes to its offset, the ByteIN bytes in the area the check
+// bounds them by (`in`), the ByteOUT bytes in `out`; "None" and negative offsets take
+// nothing. A byte is named by its own mnemonic; its section is the slave's direction.
+Placement placeOffsets(const TableCheckInput &in)
+{
+    Placement out;
+    const DNetOffsetRead r = DeviceNetFiles::readOffsets(in.path);
+    if (!r.ok())
+        return out;
+    QList<TSlave_DN> slaves = DeviceNetFiles::slavesFromNet(
+        DeviceNetFiles::readNet(QFileInfo(in.path).dir().filePath(DeviceNetFiles::netFileName())).rows.mid(0, DeviceNetFiles::NetRows));
+    DeviceNetFiles::applyOffsets(slaves, r.nodes);
+    for (const TSlave_DN &slave : std::as_const(slaves)) {
+        for (const bool input : {true, false}) {
+            const QStringList &offsets = input ? slave.SL_ByteIN : slave.SL_ByteOUT;
+            const QStringList &names = input ? slave.SL_ByteIN_M : slave.SL_ByteOUT_M;
+            const int bytes = qMin(int(input ? slave.ByteIN : slave.ByteOUT), int(offsets.size()));
+            const QString section = QStringLiteral("ID %1 %2").arg(slave.ID).arg(input ? QStringLiteral("ByteIN") : QStringLiteral("ByteOUT"));
+            for (int i = 0; i < bytes; ++i) {
+                const QString text = offsets.at(i).trimmed();
+                const auto offset = IntegerRule::toInt32(text);
+                if (!offset) {
+                    if (text.compare(DeviceNetFiles::none(), Qt::CaseInsensitive) != 0 && !text.isEmpty())
+                        out.skipped.append({section, i, QStringLiteral("Offset \"%1\" is not a number").arg(text)});
+                    continue;
+                }
+                if (*offset < 0)
+                    continue;
+                out.rows.append({QString::fromLatin1(input ? in.sizeKeys.in : in.sizeKeys.out), input ? in.sizes.in : in.sizes.out, section, i, {*offset}, -1, 0,
+                                 names.value(i).trimmed()});
+            }
+        }
+    }
+    return out;
+}
+
 const TableRegistration kNet{
     "DNETM_Net.xml", "DNET_Net",
     {{"",
@@ -114,7 +150,8 @@ const TableRegistration kNet{
     &DeviceNetFiles::swVersion, &checkNet, Step::DNetNet, DeviceNetChecks::DefaultAreaSize};
 
 const TableRegistration kOffsets{"DNETM_DefOff.xml", "Define_Offset", {}, &DeviceNetFiles::swVersion,
-                                 &checkOffsets, Step::DNetOffset, DeviceNetChecks::DefaultAreaSize};
+                                 &checkOffsets, Step::DNetOffset, DeviceNetChecks::DefaultAreaSize, false,
+                                 &placeOffsets};
 
 } // namespace
 

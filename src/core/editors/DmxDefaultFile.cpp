@@ -15,13 +15,24 @@ using K = ColumnKind;
 using TableFile::Missing;
 namespace Txt = LangIndex::DmxDefault;
 
+// Placement: channel c is byte c - 1 of the area whose size gives the channel count.
+Placement place(const TableCheckInput &in)
+{
+    Placement out;
+    const DmxDefaultFile::Loaded loaded = DmxDefaultFile::load(in.path, in.sizes.in);
+    for (int c = 0; c < loaded.rows.size(); ++c)
+        out.rows.append({QString::fromLatin1(in.sizeKeys.in), in.sizes.in, QString(), c + 1, {c}, -1, 0,
+                         loaded.rows.at(c).value(DmxDefaultFile::MnemonicColumn).trimmed()});
+    return out;
+}
+
 const TableRegistration kDefaults{
     "DMX_Default_Values.xml", "DMX_Default_Values",
     {{"",
       {{"Default_Value", K::Integer, Missing::Default, Txt::HeaderDefaultValue, -1, "0"},
        {"Mnemonic", K::Text, Missing::Empty, Txt::HeaderMnemonic}},
       DmxDefaultFile::MaxChannels, Txt::Caption, "Row"}},
-    &DmxDefaultFile::swVersion, &DmxDefaultFile::checkFile, Step::DmxDefault};
+    &DmxDefaultFile::swVersion, &DmxDefaultFile::checkFile, Step::DmxDefault, AreaSizes::Default, false, &place};
 
 } // namespace
 

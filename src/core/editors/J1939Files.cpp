@@ -1,6 +1,7 @@
 #include "core/editors/J1939Files.h"
 
 #include "core/editors/J1939Checks.h"
+#include "core/shell/IntegerRule.h"
 #include "core/shell/LanguageIndex.h"
 #include "core/shell/VariantCatalogue.h"
 
@@ -20,6 +21,46 @@ QString checkJ1939Send(const TableCheckInput &in) { return J1939Checks::checkFil
 QString checkNmeaRec(const TableCheckInput &in) { return J1939Checks::checkFile(J1939Files::nmeaRec(), in.path); }
 QString checkNmeaSend(const TableCheckInput &in) { return J1939Checks::checkFile(J1939Files::nmeaSend(), in.path); }
 
+const TableRegistration &registrationOf(bool nmea, bool receive);
+
+// Placement: each record takes its data bytes at the running sum of the records before it,
+// receive and send counted apart, in the area each file's total sizes (the compile's layout).
+Placement placeFrames(const TableCheckInput &in, bool nmea, bool receive)
+{
+    Placement out;
+    const TableRegistration &file = registrationOf(nmea, receive);
+    const TableFile::ReadResult r = J1939Files::read(file, in.path);
+    if (!r.ok() || r.sections.isEmpty())
+        return out;
+    const TableFile::Rows rows = r.sections.first().mid(0, J1939Files::Records);
+    const TableSectionRegistration &section = file.sections.first();
+    auto cell = [&section](const TableFile::Row &row, const char *attribute) {
+        return row.value(section.column(QLatin1StringView(attribute)));
+    };
+    int offset = 0;
+    for (int i = 0; i < rows.size(); ++i) {
+        const TableFile::Row &row = rows.at(i);
+        const qint64 n = receive ? J1939Files::receiveBytes(nmea, cell(row, "TP"), cell(row, "FP"), cell(row, "TP_Start"),
+                                                            cell(row, "TP_NByte"))
+                                 : J1939Files::sendBytes(cell(row, "TP_NByte"));
+        if (n < 0) {
+            out.skipped.append({QString(), i + 1, QStringLiteral("TP_NByte \"%1\" is negative").arg(n)});
+            continue;
+        }
+        out.rows.append({file.name(), 0, QString(), i + 1, TablePlacementRules::span(offset, int(n)), -1, 0,
+                         cell(row, "Mnemonic").trimmed()});
+        offset += int(n);
+    }
+    for (PlacedRow &row : out.rows)
+        row.areaSize = offset;
+    return out;
+}
+
+Placement placeJ1939Rec(const TableCheckInput &in) { return placeFrames(in, false, true); }
+Placement placeJ1939Send(const TableCheckInput &in) { return placeFrames(in, false, false); }
+Placement placeNmeaRec(const TableCheckInput &in) { return placeFrames(in, true, true); }
+Placement placeNmeaSend(const TableCheckInput &in) { return placeFrames(in, true, false); }
+
 // "On Request" and "Time(ms)" of the receive window, "Request", "Data Change" and "On Timer"
 // of the transmit window are later entries of the language table.
 const TableRegistration kJ1939Rec{
@@ -36,7 +77,7 @@ const TableRegistration kJ1939Rec{
        {"OnReq_Time", K::Integer, Missing::Default, JX::ReceiveHeaderTime, -1, "1000"},
        {"Mnemonic", K::Text, Missing::Empty, JR::HeaderMnemonic}},
       J1939Files::Rows, JR::Description}},
-    &J1939Files::swVersion, &checkJ1939Rec, Step::J1939Rec};
+    &J1939Files::swVersion, &checkJ1939Rec, Step::J1939Rec, AreaSizes::Default, false, &placeJ1939Rec};
 
 const TableRegistration kJ1939Send{
     "J1939_Send_Frames.xml", "Receive_J1939",
@@ -52,7 +93,7 @@ const TableRegistration kJ1939Send{
        {"SendTimer", K::Integer, Missing::Empty, JS::HeaderSendTimer},
        {"Mnemonic", K::Text, Missing::Empty, JS::HeaderMnemonic}},
       J1939Files::Rows, JS::Description}},
-    &J1939Files::swVersion, &checkJ1939Send, Step::J1939Send};
+    &J1939Files::swVersion, &checkJ1939Send, Step::J1939Send, AreaSizes::Default, false, &placeJ1939Send};
 
 const TableRegistration kNmeaRec{
     "NMEA_Rec_Frames.xml", "Receive_NMEA_2000",
@@ -66,7 +107,7 @@ const TableRegistration kNmeaRec{
        {"Delete", K::Check, Missing::No, NRT::HeaderCancelData},
        {"Mnemonic", K::Text, Missing::Empty, NRT::HeaderMnemonic}},
       J1939Files::Rows, NRT::Description}},
-    &J1939Files::swVersion, &checkNmeaRec, Step::NmeaRec};
+    &J1939Files::swVersion, &checkNmeaRec, Step::NmeaRec, AreaSizes::Default, false, &placeNmeaRec};
 
 const TableRegistration kNmeaSend{
     "NMEA_Send_Frames.xml", "Receive_NMEA_2000",
@@ -82,7 +123,14 @@ const TableRegistration kNmeaSend{
        {"SendTimer", K::Integer, Missing::Empty, NST::HeaderSendTimer},
        {"Mnemonic", K::Text, Missing::Empty, NST::HeaderMnemonic}},
       J1939Files::Rows, NST::Description}},
-    &J1939Files::swVersion, &checkNmeaSend, Step::NmeaSend};
+    &J1939Files::swVersion, &checkNmeaSend, Step::NmeaSend, AreaSizes::Default, false, &placeNmeaSend};
+
+const TableRegistration &registrationOf(bool nmea, bool receive)
+{
+    if (nmea)
+        return receive ? kNmeaRec : kNmeaSend;
+    return receive ? kJ1939Rec : kJ1939Send;
+}
 
 const TableFileSpec &specOf(const TableRegistration &file)
 {
@@ -109,6 +157,24 @@ void applyOlderMode(TableFile::Row &row, const QString &tType)
 } // namespace
 
 namespace J1939Files {
+
+bool multiPacket(bool nmea, const QString &tp, const QString &fp)
+{
+    return tp == QLatin1String("Y") || (nmea && fp == QLatin1String("Y"));
+}
+
+qint64 receiveBytes(bool nmea, const QString &tp, const QString &fp, const QString &start, const QString &nByte)
+{
+    const auto n = IntegerRule::toInt32(nByte);
+    if (multiPacket(nmea, tp, fp))
+        return n.value_or(0);
+    return IntegerRule::toInt32(start) && n ? *n : 8;
+}
+
+qint64 sendBytes(const QString &nByte)
+{
+    return IntegerRule::toInt32(nByte).value_or(8);
+}
 
 QString swVersion(int converterType)
 {

@@ -33,6 +33,18 @@ namespace NmeaSend {
 enum Column { Priority, PGN, SA, FP, TP_NByte, On_Request, On_Data_Change, On_Timer, SendTimer, Mnemonic };
 }
 
+constexpr int Records = 512;             // frame records of each direction the device holds
+
+// The data bytes a frame record takes in the PROFINET image, from its cell texts; the
+// compile lays the records out by these rules and the process image places them by them.
+// A receive row arrives in several CAN frames when "TP" is exactly "Y" (on NMEA 2000 also
+// "FP"); it then takes "TP_NByte" (0 when not an integer); otherwise "TP_NByte" when both
+// "TP_Start" and "TP_NByte" are integers, else the whole frame, 8. A send row takes
+// "TP_NByte", 8 when it is not an integer.
+bool multiPacket(bool nmea, const QString &tp, const QString &fp);
+qint64 receiveBytes(bool nmea, const QString &tp, const QString &fp, const QString &start, const QString &nByte);
+qint64 sendBytes(const QString &nByte);
+
 // The SW_VERSION of these files: the firmware version of the type ("1.209" for 6, "1.100" for
 // 14, "1.001" for 32, "1.004" for 7, "1.002" for 28).
 QString swVersion(int converterType);

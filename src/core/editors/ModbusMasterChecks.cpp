@@ -1,6 +1,7 @@
 #include "core/editors/ModbusMasterChecks.h"
 
 #include <QFileInfo>
+#include <optional>
 
 #include "core/editors/EditorTexts.h"
 #include "core/shell/CommonRoutines.h"
@@ -107,6 +108,45 @@ RequestFault requestFault(const GridRows::Row &r, const RequestRules &t, int are
     return {};
 }
 
+void placeTable(Placement &out, const GridRows::Rows &rows, int used, const RequestRules &rules, int mnemonic,
+                const QString &section, const char *areaKey, int areaSize, bool (*skip)(const GridRows::Row &))
+{
+    for (int i = 0; i < used && i < rows.size(); ++i) {
+        const GridRows::Row &row = rows.at(i);
+        if (skip && skip(row))
+            continue;
+        const QString type = row.value(rules.type);
+        const bool bits = isBitType(type, rules.write);
+        const auto position = IntegerRule::toInt32(row.value(rules.position));
+        const auto points = IntegerRule::toInt32(row.value(rules.nPoint));
+        const auto bit = bits ? IntegerRule::toInt32(row.value(rules.bit)) : std::optional<qint32>(0);
+        QString why;
+        if (!knownType(type, rules.write))
+            why = QStringLiteral("Type \"%1\" is not a request type").arg(type);
+        else if (!position || *position < 0)
+            why = QStringLiteral("Position \"%1\" is not a byte of the area").arg(row.value(rules.position));
+        else if (!points || *points < 1 || *points > nPointLimit(type, rules.write))
+            why = QStringLiteral("NPoint \"%1\" is not a number of points").arg(row.value(rules.nPoint));
+        else if (!bit || *bit < 0 || *bit > 7)
+            why = QStringLiteral("Bit \"%1\" is not a bit of a byte").arg(row.value(rules.bit));
+        if (!why.isEmpty()) {
+            out.skipped.append({section, i + 1, why});
+            continue;
+        }
+        PlacedRow placed{QString::fromLatin1(areaKey), areaSize, section, i + 1, {}, -1, 0, row.value(mnemonic).trimmed()};
+        if (bits) {
+            placed.bytes = TablePlacementRules::span(*position, (*bit + *points - 1) / 8 + 1);
+            placed.firstBit = *bit;
+            placed.bitCount = *points;
+            if (*points == 1)
+                placed.type = PlacedType::Bool;
+        } else {
+            placed.bytes = TablePlacementRules::span(*position, 2 * *points);
+        }
+        out.rows.append(placed);
+    }
+}
+
 CheckFault check(const Tables &tables, const AreaSizes &areas, bool formatShown)
 {
     const GridRows::Rows *lists[] = {&tables.read, &tables.write};
@@ -149,6 +189,20 @@ QString fileFault(const QString &fileName, const TableFile::ReadResult &file, co
             return EditorTexts::tooManyRows(fileName, Lang::text(firstTabText + t), int(rows.size()), rowLimit);
     }
     return {};
+}
+
+Placement placeFile(const TableCheckInput &input)
+{
+    Placement out;
+    const ReadResult r = read(input.path);
+    if (!r.ok())
+        return out;
+    auto notEnabled = [](const GridRows::Row &row) { return !enabled(row); };
+    placeTable(out, r.tables.read, GridRows::rowsInUse(r.tables.read, kRead.slaveId), kRead, ReadCell::Mnemonic,
+               QStringLiteral("Modbus_Read"), input.modbusKeys.in, input.modbusAreas.in, notEnabled);
+    placeTable(out, r.tables.write, GridRows::rowsInUse(r.tables.write, kWrite.slaveId), kWrite, WriteCell::Mnemonic,
+               QStringLiteral("Modbus_Write"), input.modbusKeys.out, input.modbusAreas.out, notEnabled);
+    return out;
 }
 
 QString checkFile(const TableCheckInput &input)

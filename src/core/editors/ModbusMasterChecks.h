@@ -62,6 +62,18 @@ QString checkFile(const TableCheckInput &input);
 QString fileFault(const QString &fileName, const TableFile::ReadResult &file, const QList<const GridRows::Rows *> &tables,
                   int keyCell, const QString &keyAttribute, int firstTabText, int rowLimit);
 
+// The placement of the rows in use of one access table (`used` of them) in the area `areaKey`:
+// a register request takes Position .. Position + 2 x NPoint - 1; a coil or input status
+// request NPoint bits from Start Bit of byte Position on. Rows `skip` leaves out (not
+// enabled) take nothing; a row whose Type, Position, NPoint or Start Bit does not parse is
+// listed as skipped. Each placed row is named by its cell `mnemonic`.
+void placeTable(Placement &out, const GridRows::Rows &rows, int used, const RequestRules &rules, int mnemonic,
+                const QString &section, const char *areaKey, int areaSize, bool (*skip)(const GridRows::Row &) = nullptr);
+
+// The file's placement: the enabled read requests in the read area (`modbusKeys.in`), the
+// enabled write requests in the write area.
+Placement placeFile(const TableCheckInput &input);
+
 // The Format SNMP column is shown: the type has it and its map type is 0.
 bool formatShown(int converterType, int snmpMapType);
 

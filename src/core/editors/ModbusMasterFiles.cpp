@@ -16,6 +16,12 @@ QString checkFile(const TableCheckInput &in)
     return ModbusMasterChecks::checkFile(in);
 }
 
+// Placement: ModbusMasterChecks::placeFile.
+Placement place(const TableCheckInput &in)
+{
+    return ModbusMasterChecks::placeFile(in);
+}
+
 // Header entries: the read table's from 256, the write table's from 266, and the columns
 // added later with entries of their own.
 const TableRegistration kSetAccess{
@@ -53,7 +59,7 @@ const TableRegistration kSetAccess{
        {"Mnemonic", K::Text, Missing::Required, 275}},
       ModbusMasterFiles::Rows, 254}},
     &ModbusMasterFiles::swVersion, &checkFile, Step::SetAccess, AreaSizes::Default,
-    /*checkedWithoutStep: the OEM build without the step keeps the file*/ true};
+    /*checkedWithoutStep: the OEM build without the step keeps the file*/ true, &place};
 
 const QString kFormatSnmp = QStringLiteral("Format_SNMP");
 

@@ -65,6 +65,19 @@ CheckFault check(const Tables &tables, const AreaSizes &areas, bool formatShown)
     return {};
 }
 
+Placement placeFile(const TableCheckInput &input)
+{
+    Placement out;
+    const ReadResult r = read(input.path);
+    if (!r.ok())
+        return out;
+    ModbusMasterChecks::placeTable(out, r.tables.read, GridRows::rowsInUse(r.tables.read, ReadCell::IpAddress), kRead,
+                                   ReadCell::Mnemonic, QStringLiteral("Modbus_Read"), input.modbusKeys.in, input.modbusAreas.in);
+    ModbusMasterChecks::placeTable(out, r.tables.write, GridRows::rowsInUse(r.tables.write, WriteCell::IpAddress), kWrite,
+                                   WriteCell::Mnemonic, QStringLiteral("Modbus_Write"), input.modbusKeys.out, input.modbusAreas.out);
+    return out;
+}
+
 QString checkFile(const TableCheckInput &input)
 {
     const ReadResult r = read(input.path);

@@ -22,5 +22,8 @@ CheckFault check(const ModbusTcpMasterFiles::Tables &tables, const AreaSizes &ar
 // Slave IP Address, a table holds more rows than the window, or check() fails. Empty when it
 // passes (a missing file passes).
 QString checkFile(const TableCheckInput &input);
+// The file's placement: every read request in the read area (`modbusKeys.in`), every write
+// request in the write area (ModbusMasterChecks::placeTable).
+Placement placeFile(const TableCheckInput &input);
 
 } // namespace ModbusTcpMasterChecks

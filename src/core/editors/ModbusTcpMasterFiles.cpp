@@ -14,6 +14,11 @@ QString checkFile(const TableCheckInput &in)
     return ModbusTcpMasterChecks::checkFile(in);
 }
 
+Placement place(const TableCheckInput &in)
+{
+    return ModbusTcpMasterChecks::placeFile(in);
+}
+
 // Header entries: the window's own from 663 (read) and 675 (write), and those the serial
 // master's window shares for the columns it has too.
 const TableRegistration kSetAccess{
@@ -52,7 +57,7 @@ const TableRegistration kSetAccess{
        {"Force_F16", K::Check, Missing::No, 1827},
        {"Mnemonic", K::Text, Missing::Required, 686}},
       ModbusTcpMasterFiles::Rows, 661}},
-    &ModbusTcpMasterFiles::swVersion, &checkFile, Step::SetAccess};
+    &ModbusTcpMasterFiles::swVersion, &checkFile, Step::SetAccess, AreaSizes::Default, false, &place};
 
 } // namespace
 

@@ -5,6 +5,7 @@
 
 #include "core/editors/AreaSizes.h"
 #include "core/editors/TableFile.h"
+#include "core/editors/TablePlacement.h"
 #include "core/shell/VariantCatalogue.h"
 
 // One table file of a project, declared once: its name, root and sections, the attributes of
@@ -51,6 +52,9 @@ struct TableCheckInput {
     AreaSizes sizes;
     // The Modbus master's areas: `in` the read requests', `out` the write requests'.
     AreaSizes modbusAreas{512, 512};
+    // The ParGen.xml keys the two pairs of sizes are read from (the placements name them).
+    AreaKeys sizeKeys;
+    AreaKeys modbusKeys;
     int snmpMapType = 1;    // 0: fixed map, 1: dynamic map (the trap lists)
 };
 
@@ -69,6 +73,8 @@ struct TableRegistration {
     // The project check covers the file also on a type that does not show its step (after
     // the files of the steps shown).
     bool checkedWithoutStep = false;
+    // Where the file's rows put their data in the PROFINET areas; nullptr: nowhere.
+    TablePlacement placement = nullptr;
 
     QString name() const { return QString::fromLatin1(fileName); }
     // The file's shape for TableFile (read, write, round trip).

@@ -3,6 +3,7 @@
 #include <initializer_list>
 
 #include "core/descriptors/GsdmlWriter.h"
+#include "core/params/ParGenAreaBlocks.h"
 #include "core/params/ParGenForm.h"
 #include "core/params/ParGenSchema.h"
 #include "core/shell/IntegerRule.h"
@@ -173,17 +174,17 @@ bool Checker::canopen()
     const qint64 nbOut = num(kNbOut);
     const VariantRecord &r = VariantCatalogue::record(t);
     if (r.canopenProfinetRows) {
-        if (!diagnostic(8))
+        if (!diagnostic(ParGenAreaBlocks::diagnosticBytes(t)))
             return false;
         // The absent-node value belongs to the diagnostic area and is tested only with it.
         if (ticked(QStringLiteral("CB_PROFINET_En_Diagnostic"))
             && !range(QStringLiteral("E_PROFINET_Node_Not_Present"), 0, 255, 1859))
             return false;
         if (ticked(QStringLiteral("CB_PROFINET_CANopen_CMD"))
-            && !rangeShowingTop(QStringLiteral("E_PROFINET_CANopen_CMD"), kNbOut, 14, 976))
+            && !rangeShowingTop(QStringLiteral("E_PROFINET_CANopen_CMD"), kNbOut, ParGenAreaBlocks::CanopenCommandBytes, 976))
             return false;
         if (ticked(QStringLiteral("CB_PROFINET_En_Status_Byte"))
-            && !rangeShowingTop(QStringLiteral("E_PROFINET_En_Status_Byte"), kNbOut, 2, 1854))
+            && !rangeShowingTop(QStringLiteral("E_PROFINET_En_Status_Byte"), kNbOut, ParGenAreaBlocks::CanopenStatusBytes, 1854))
             return false;
         if (ticked(QStringLiteral("CB_PROFINET_En_TimeOut_Sync"))
             && !range(QStringLiteral("E_PROFINET_TimeOut_Sync"), 1, 10000000, 1856))
@@ -198,13 +199,14 @@ bool Checker::canopen()
     if (ticked(QStringLiteral("CB_CANopen_En_Sync")) && !range(QStringLiteral("E_CANopen_Sync_Time"), 1, 4000000, 905))
         return false;
     if (ticked(QStringLiteral("CB_CANopen_En_TSDO"))) {
-        if (nbIn < 10)
+        using namespace ParGenAreaBlocks;
+        if (nbIn < TriggeredSdoInBytes)
             return fail(993, kNbIn);
-        if (!rangeShowingTop(QStringLiteral("E_CANopen_TSDO_Add_In"), kNbIn, 10, 994))
+        if (!rangeShowingTop(QStringLiteral("E_CANopen_TSDO_Add_In"), kNbIn, TriggeredSdoInBytes, 994))
             return false;
-        if (nbOut < 5)
+        if (nbOut < TriggeredSdoOutBytes)
             return fail(995, kNbOut);
-        if (!rangeShowingTop(QStringLiteral("E_CANopen_TSDO_Add_Out"), kNbOut, 5, 996))
+        if (!rangeShowingTop(QStringLiteral("E_CANopen_TSDO_Add_Out"), kNbOut, TriggeredSdoOutBytes, 996))
             return false;
     }
     if (!range(QStringLiteral("E_CANopen_HeartBeatTime"), 10, 30000, 1832))
@@ -212,12 +214,12 @@ bool Checker::canopen()
     const QString idBaud = QStringLiteral("E_CANopen_ID_BAUD_Profinet");
     if (!r.snmpAgent && ticked(QStringLiteral("CB_CANopen_ID_BAUD_Profinet"))) {
         const qint64 v = num(idBaud);
-        if (nbIn < 2)
-            return fail(1848, idBaud, noRoom(kNbIn, 2));
-        if (v < 0 || v > nbIn - 2) {
+        if (nbIn < ParGenAreaBlocks::IdBaudBytes)
+            return fail(1848, idBaud, noRoom(kNbIn, ParGenAreaBlocks::IdBaudBytes));
+        if (v < 0 || v > nbIn - ParGenAreaBlocks::IdBaudBytes) {
             // The one message with a placeholder: "%d" is replaced as text, never used as a format.
             QString message = Lang::text(1848);
-            message.replace(QLatin1String("%d"), QString::number(nbIn - 2));
+            message.replace(QLatin1String("%d"), QString::number(nbIn - ParGenAreaBlocks::IdBaudBytes));
             return fail(1848, idBaud, message);
         }
     }
@@ -236,7 +238,7 @@ bool Checker::modbusMaster()
     // The SNMP agents among the Modbus masters have no PROFINET areas to check.
     if (VariantCatalogue::record(t).snmpAgent)
         return true;
-    if (!nbInOut1439() || !diagnostic(1))
+    if (!nbInOut1439() || !diagnostic(ParGenAreaBlocks::diagnosticBytes(t)))
         return false;
     // "958 + that number": the message ends with the upper bound of the range, NB_IN minus the
     // number of Modbus polls, as every other range message does.
@@ -258,7 +260,7 @@ bool Checker::step4()
     if (side == G::CANopen)
         return canopen();
     if (side == G::Can && !snmp) {
-        if (!nbInOut1439() || !diagnostic(8))
+        if (!nbInOut1439() || !diagnostic(ParGenAreaBlocks::diagnosticBytes(t)))
             return false;
         // "1839 + that number": the upper bound, NB_OUT minus the number of CAN polls.
         if (r.pollCount == PollCount::CanFrames && ticked(QStringLiteral("CB_PROFINET_En_Modbus_Poll")))
@@ -266,7 +268,7 @@ bool Checker::step4()
         return true;
     }
     if (side == G::DeviceNetMaster)
-        return nbInOut1439() && diagnostic(8) && range(QStringLiteral("E_ID_DNET_Master"), 0, 63, 168);
+        return nbInOut1439() && diagnostic(ParGenAreaBlocks::diagnosticBytes(t)) && range(QStringLiteral("E_ID_DNET_Master"), 0, 63, 168);
     if (side == G::DeviceNetSlave)
         return range(QStringLiteral("E_ID_DNET_Slave"), 0, 63, 169) && range(QStringLiteral("E_NB_IN_DNET_Slave"), 0, 455, 170)
                && range(QStringLiteral("E_NB_OUT_DNET_Slave"), 0, 455, 171);

@@ -84,6 +84,48 @@ QByteArray addressMap(const QList<TNodo> &nodes, const MBusSettings &settings)
     return text.toLocal8Bit();
 }
 
+Placement placement(const QList<TNodo> &nodes, const MBusSettings &settings)
+{
+    Placement out;
+    const MBusLayout::Mode mode = settings.compiledMode();
+    const MBusLayout::Layout layout = MBusLayout::compute(nodes, mode);
+    const QString key = QStringLiteral("PROFINET_NB_OUT");
+    for (const MBusLayout::Node &n : layout.nodes) {
+        const TNodo &node = nodes.at(n.index);
+        const QString section = QStringLiteral("Node %1").arg(n.index + 1);
+        const QString prefix = node.Description.trimmed().isEmpty() ? QString() : node.Description.trimmed() + QLatin1Char(' ');
+        int row = 0;
+        auto add = [&](const QString &what, int address, int size, PlacedType type = PlacedType::Sized) {
+            PlacedRow r{key, settings.byteLimit, section, ++row, TablePlacementRules::span(address, size), -1, 0,
+                        prefix + what, type};
+            r.overlay = mode.restartPerNode ? n.index : -1;
+            out.rows.append(r);
+        };
+        if (n.status)
+            add(QStringLiteral("Node State"), n.statusAddress, n.statusSize);
+        if (n.ident)
+            add(QStringLiteral("Identification Number"), n.identAddress, n.identSize);
+        for (const MBusLayout::Variable &v : n.variables) {
+            const TVariabile &var = node.Var_List.at(v.index);
+            PlacedType type = PlacedType::Sized;
+            if (v.size == 4 && mode.convFloat && var.Conv_Float == 1)
+                type = PlacedType::Real;
+            else if (v.size == 4 && mode.optionBits && var.ForceInteger32 == 1)
+                type = PlacedType::DInt;
+            add(var.Description.trimmed(), v.address, v.size, type);
+            if (v.scale)
+                add(QStringLiteral("Scale - ") + var.Description.trimmed(), v.end, 1);
+        }
+    }
+    return out;
+}
+
+Placement placement(int type, const QString &projectFolder)
+{
+    const MBusNetworkFile::ReadResult r = MBusNetworkFile::read(networkPath(projectFolder), VariantCatalogue::record(type).snmpAgent);
+    return r.ok() ? placement(r.nodes, settings(type, projectFolder)) : Placement();
+}
+
 QString addressMapName(const QString &chosen)
 {
     return chosen.toUpper().contains(QLatin1String(".CSV")) ? chosen : chosen + QStringLiteral(".csv");

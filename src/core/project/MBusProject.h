@@ -3,6 +3,7 @@
 #include <QList>
 #include <QString>
 
+#include "core/editors/TablePlacement.h"
 #include "core/mbus/MBusLayout.h"
 #include "core/mbus/MBusNetwork.h"
 
@@ -37,6 +38,14 @@ int bytesUsed(const QList<TNodo> &nodes, const MBusSettings &settings);
 QByteArray addressMap(const QList<TNodo> &nodes, const MBusSettings &settings);
 // The name the export takes: ".csv" appended unless the name already holds ".CSV" in any case.
 QString addressMapName(const QString &chosen);
+
+// The placement of the network in the PROFINET area the data area is sized by
+// ("PROFINET_NB_OUT", `byteLimit`): the compiled layout, each node's status byte and
+// identification number, each variable (REAL when converted to float, DINT when forced to
+// 32 bits) and its scale byte. With the per-node restart every node starts at byte 4 in turn:
+// each node is its own overlay. Section "Node n" (1-based), rows numbered in layout order.
+Placement placement(const QList<TNodo> &nodes, const MBusSettings &settings);
+Placement placement(int type, const QString &projectFolder);
 
 // Sets ParGen.xml's "PROFINET_NB_OUT" (created under the root when missing) to `bytes` and
 // saves the file, every other element kept. False with `error` when the file cannot be read

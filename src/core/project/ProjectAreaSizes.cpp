@@ -7,6 +7,11 @@
 
 namespace ProjectAreaSizes {
 
+AreaKeys profinetKeys()
+{
+    return {"PROFINET_NB_IN", "PROFINET_NB_OUT"};
+}
+
 AreaSizes read(const QString &projectFolder, int fallback)
 {
     return fromParGen(ParGenFile::path(projectFolder), fallback);
@@ -20,9 +25,16 @@ AreaSizes fromParGen(const QString &parGenPath, int fallback)
 AreaSizes fromKeys(const ParGenKeys &keys, int fallback)
 {
     AreaSizes sizes;
-    sizes.in = keys.toInt(QStringLiteral("PROFINET_NB_IN"), fallback);
-    sizes.out = keys.toInt(QStringLiteral("PROFINET_NB_OUT"), fallback);
+    sizes.in = keys.toInt(QString::fromLatin1(profinetKeys().in), fallback);
+    sizes.out = keys.toInt(QString::fromLatin1(profinetKeys().out), fallback);
     return sizes;
+}
+
+AreaKeys modbusMasterKeys(int type)
+{
+    if (VariantCatalogue::inFamily(Family::ModbusTcpMaster, type))
+        return {"MODBUS_TCP_MASTER_NB_OUT", "MODBUS_TCP_MASTER_NB_IN"};
+    return {"MODBUS_MASTER_NB_OUT", "MODBUS_MASTER_NB_IN"};
 }
 
 AreaSizes modbusMaster(int type, const ParGenKeys &keys)
@@ -32,9 +44,8 @@ AreaSizes modbusMaster(int type, const ParGenKeys &keys)
         return {FixedArea, FixedArea};
     // A missing key or a text that is not a number gives 0, outside the usable sizes.
     auto area = [&keys](const char *key) { return usableArea(keys.toInt(QString::fromLatin1(key), 0)); };
-    if (VariantCatalogue::inFamily(Family::ModbusTcpMaster, type))
-        return {area("MODBUS_TCP_MASTER_NB_OUT"), area("MODBUS_TCP_MASTER_NB_IN")};
-    return {area("MODBUS_MASTER_NB_OUT"), area("MODBUS_MASTER_NB_IN")};
+    const AreaKeys k = modbusMasterKeys(type);
+    return {area(k.in), area(k.out)};
 }
 
 AreaSizes modbusMaster(int type, const QString &projectFolder)

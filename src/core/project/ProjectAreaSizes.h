@@ -20,6 +20,9 @@ AreaSizes fromKeys(const ParGenKeys &keys, int fallback = AreaSizes::Default);
 // ("MODBUS_MASTER_NB_IN" / "MODBUS_TCP_MASTER_NB_IN"), each 512 when missing, not a number or
 // outside 1..1439; the types with an SNMP agent exchange fixed 1024-byte areas.
 AreaSizes modbusMaster(int type, const ParGenKeys &keys);
+// The keys of those sizes: "PROFINET_NB_IN" / "PROFINET_NB_OUT", and the Modbus master's.
+AreaKeys profinetKeys();
+AreaKeys modbusMasterKeys(int type);
 AreaSizes modbusMaster(int type, const QString &projectFolder);
 
 } // namespace ProjectAreaSizes

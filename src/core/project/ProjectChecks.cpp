@@ -130,6 +130,8 @@ ProjectCheckResult tableFileResult(int type, const QString &projectFolder, const
     input.path = projectFolder + QLatin1Char('/') + r->name();
     input.sizes = ProjectAreaSizes::fromKeys(keys, r->areaSizeDefault);
     input.modbusAreas = ProjectAreaSizes::modbusMaster(type, keys);
+    input.sizeKeys = ProjectAreaSizes::profinetKeys();
+    input.modbusKeys = ProjectAreaSizes::modbusMasterKeys(type);
     input.snmpMapType = SnmpMapType::of(type, keys);
     result.message = r->check(input);
     result.ok = result.message.isEmpty();

@@ -492,4 +492,18 @@ inline constexpr int SoftOptionsJumpTable = 1864;
 inline constexpr int SoftOptionsDoubleClickAutoSize = 1865;
 } // namespace Extra
 
+// I/O Map window and its main-window button
+namespace IoMap {
+inline constexpr int Caption = 2080;
+inline constexpr int ExportCsv = 2081;
+inline constexpr int ExportSt = 2082;
+inline constexpr int ExportPlcopen = 2083;
+inline constexpr int HeaderBytes = 2084;
+inline constexpr int HeaderName = 2085;
+inline constexpr int HeaderType = 2086;
+inline constexpr int HeaderArea = 2087;
+inline constexpr int HeaderRow = 2088;
+inline constexpr int MsgNotWritten = 2089;
+} // namespace IoMap
+
 } // namespace LangIndex

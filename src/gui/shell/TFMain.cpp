@@ -19,6 +19,8 @@
 
 #include "core/descriptors/EdsWriter.h"
 #include "core/params/SnmpButtons.h"
+#include "core/project/ProcessImage.h"
+#include "core/shell/LanguageIndex.h"
 #include "core/shell/LanguageTable.h"
 #include "core/shell/ReleaseCheck.h"
 #include "gui/shell/Browser.h"
@@ -157,6 +159,21 @@ void TFMain::layoutControls()
     m_scanDecode->setVisible(VariantCatalogue::record(m_type).scanDeviceCode != 0);
     connect(m_scanDecode, &QPushButton::clicked, this, &TFMain::onScanDecode);
 
+    // Beside the step rows, left of the project box: the rows stay as they are.
+    m_ioMap = new QPushButton(m_page);
+    m_ioMap->setObjectName(QStringLiteral("Btn_IO_Map"));
+    m_ioMap->setGeometry(4, 71, 72, ButtonHeight);
+    m_ioMap->setVisible(ProcessImage::hasMap(m_type));
+    m_ioMap->setEnabled(false);
+    connect(m_ioMap, &QPushButton::clicked, this, [this] {
+        if (!m_workspace.hasProject()) {
+            MessageBox::error(this, QStringLiteral("Error! Project not Valid"));
+            return;
+        }
+        if (m_ioMapAction)
+            m_ioMapAction();
+    });
+
     m_webLink = new ClickLabel(m_page, true);
     m_webLink->setObjectName(QStringLiteral("L_Tornav"));
     m_webLink->setText(ReleaseCheck::webAddressText());
@@ -252,6 +269,12 @@ void TFMain::setScanDecodeAction(ScanDecodeAction action)
     refreshStepStates();
 }
 
+void TFMain::setIoMapAction(std::function<void()> action)
+{
+    m_ioMapAction = std::move(action);
+    m_ioMap->setEnabled(bool(m_ioMapAction));
+}
+
 void TFMain::setAdvancedFunctionsAction(std::function<void()> action)
 {
     m_softOptions->setAdvancedFunctionsAction(std::move(action));
@@ -297,6 +320,7 @@ void TFMain::Set_Lang()
     m_close->setToolTip(Lang::text(14));
     m_updateLink->setText(Lang::text(16));
     setElidedCaption(m_scanDecode, Lang::text(972));
+    setFixedCaption(m_ioMap, Lang::text(LangIndex::IoMap::Caption));
     m_scanDecode->setToolTip(m_scanDecodeAction ? elidedTip(m_scanDecode, Lang::text(972)) : kNotInBuild);
     refreshStepStates();
     showActiveConfiguration();

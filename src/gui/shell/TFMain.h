@@ -40,6 +40,8 @@ public:
     bool hasStepAction(Step step) const { return m_actions.contains(step); }
     void setScanDecodeAction(ScanDecodeAction action);
     void setAdvancedFunctionsAction(std::function<void()> action);
+    // "I/O Map": the process image of the active project (types with a PROFINET side).
+    void setIoMapAction(std::function<void()> action);
     // For a window that does not register itself with LanguageRegistry: its Set_Lang runs
     // with Change_Language for as long as the main window lives.
     void registerLanguageWindow(const QString &name, std::function<void()> setLang);
@@ -48,6 +50,7 @@ public:
 
     QPushButton *stepButton(Step step) const { return m_buttons.value(step); }
     QPushButton *scanDecodeButton() const { return m_scanDecode; }
+    QPushButton *ioMapButton() const { return m_ioMap; }
     QTimer *updateTimer() const { return m_timer; }
 
     void Set_Lang();
@@ -94,6 +97,8 @@ private:
     QPushButton *m_opz = nullptr;
     QPushButton *m_close = nullptr;
     QPushButton *m_scanDecode = nullptr;
+    QPushButton *m_ioMap = nullptr;
+    std::function<void()> m_ioMapAction;
     ClickLabel *m_webLink = nullptr;
     ClickLabel *m_updateLink = nullptr;
     QTimer *m_timer = nullptr;

@@ -1,6 +1,11 @@
 #include "gui/steps/StepWiring.h"
 
+#include <QApplication>
 #include <QDateTime>
+#include <QPushButton>
+#include <QTabWidget>
+#include <QTableView>
+#include <QTimer>
 #include <QFileInfo>
 
 #include "core/descriptors/EdsWriter.h"
@@ -8,6 +13,8 @@
 #include "core/descriptors/GsdmlWriter.h"
 #include "core/descriptors/MibWriter.h"
 #include "core/project/MBusProject.h"
+#include "core/project/ProjectChecks.h"
+#include "core/editors/TableRegistry.h"
 #include "core/editors/ModbusTcpMasterFiles.h"
 #include "core/shell/LanguageIndex.h"
 #include "core/shell/LanguageTable.h"
@@ -36,6 +43,7 @@
 #include "gui/mbus/TFMeter_Bus.h"
 #include "gui/mbus/TFScanDecode.h"
 #include "gui/params/TFParGen.h"
+#include "gui/project/TFIOMap.h"
 #include "gui/update/TFAdvanceFunctions.h"
 #include "gui/update/TFBootTCP.h"
 #include "gui/update/UpdateDeviceStep.h"
@@ -127,8 +135,65 @@ void wireDescriptors(TFMain &main)
 // One place where every step is wired to its window; each window is created on its first
 // opening and kept for the rest of the run. The main window checks the active project before any action runs and
 // re-reads the SNMP switches after Set Communication.
+namespace {
+
+// Shows the row of the entry in the table window that has just opened: the tab of its
+// section, then the row.
+void showRow(const TableRegistration *registration, const ImageEntry &entry)
+{
+    QWidget *window = QApplication::activeModalWidget();
+    if (!window)
+        return;
+    int section = 0;
+    for (int i = 0; registration && i < registration->sections.size(); ++i) {
+        if (entry.section == QLatin1StringView(registration->sections.at(i).element))
+            section = i;
+    }
+    if (auto *tabs = window->findChild<QTabWidget *>())
+        tabs->setCurrentIndex(section);
+    for (QTableView *view : window->findChildren<QTableView *>()) {
+        if (!view->isVisibleTo(window) || !view->model() || entry.row < 1 || entry.row > view->model()->rowCount())
+            continue;
+        view->setCurrentIndex(view->model()->index(entry.row - 1, 0));
+        view->selectRow(entry.row - 1);
+        break;
+    }
+}
+
+// The I/O Map: a window of its own beside the main window; double-clicking a value opens
+// the step window that edits its file at its row.
+void wireIoMap(TFMain &main)
+{
+    if (!ProcessImage::hasMap(main.converterType()))
+        return;
+    main.setIoMapAction([&main, window = static_cast<TFIOMap *>(nullptr)]() mutable {
+        if (!window) {
+            window = new TFIOMap(main.converterType(), main.workspace().projectFolder(), &main);
+            window->setOpenRow([&main](const ImageEntry &entry) {
+                for (const ProjectCheckStep &s : ProjectChecks::steps(main.converterType())) {
+                    QPushButton *button = main.stepButton(s.step);
+                    if (s.file.compare(entry.file, Qt::CaseInsensitive) != 0 || !button || !button->isEnabled())
+                        continue;
+                    const TableRegistration *registration = TableRegistry::find(entry.file);
+                    QTimer::singleShot(0, &main, [registration, entry] { showRow(registration, entry); });
+                    button->click();
+                    return;
+                }
+            });
+        } else {
+            window->setProject(main.workspace().projectFolder());
+        }
+        window->show();
+        window->raise();
+        window->activateWindow();
+    });
+}
+
+} // namespace
+
 void wireSteps(TFMain &main)
 {
+    wireIoMap(main);
     wireWindow<TFParGen>(main, Step::SetCommunication);
     wireWindow<TFCAN_Rec_Frames>(main, Step::CanRecFrame);
     wireWindow<TF_Rec_Info>(main, Step::CanRecInfo);
