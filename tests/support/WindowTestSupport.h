@@ -1,5 +1,8 @@
 #pragma once
 #include <QPushButton>
+#include <QTabBar>
+#include <QTabWidget>
+#include <QToolButton>
 #include <QTest>
 #include <QStringList>
 #include <QWidget>
@@ -57,6 +60,23 @@ inline bool openProject(std::unique_ptr<Workspace> &ws, const QString &home, int
     if (!parGen.isEmpty())
         TestSupport::writeFile(ws->projectFile("ParGen.xml"), parGen);
     return true;
+}
+
+// Every tab of the tab widget lies whole inside its bar and no scroll arrow is shown; the
+// captions of the tabs that do not, empty when all show.
+inline QStringList hiddenTabs(const QTabWidget *tabs)
+{
+    QStringList hidden;
+    const QTabBar *bar = tabs->tabBar();
+    for (int i = 0; i < bar->count(); ++i) {
+        if (!bar->rect().contains(bar->tabRect(i)))
+            hidden << bar->tabText(i);
+    }
+    for (const QToolButton *arrow : bar->findChildren<QToolButton *>()) {
+        if (arrow->isVisible())
+            hidden << QStringLiteral("(scroll arrows)");
+    }
+    return hidden;
 }
 
 } // namespace WindowTestSupport

@@ -27,15 +27,32 @@
 #include "core/shell/VariantCatalogue.h"
 #include "core/shell/Workspace.h"
 #include "gui/descriptors/TFProfinetFileName.h"
+#include "core/editors/ModbusMasterFiles.h"
+#include "core/editors/ModbusTcpMasterFiles.h"
+#include "core/shell/CommonRoutines.h"
+#include "core/update/AdvancedFunctions.h"
 #include "gui/editors/TFCAN_Rec_Frames.h"
 #include "gui/editors/TFCAN_Send_Frame.h"
+#include "gui/editors/TFDMXDefVal.h"
+#include "gui/editors/TFDNet.h"
+#include "gui/editors/TFDefOffset.h"
+#include "gui/editors/TFModbus_TCP_Master_Set_Access.h"
 #include "gui/editors/TFNodeGuard.h"
 #include "gui/editors/TFReStart_Devices.h"
+#include "gui/editors/TFReceiveJ1939.h"
+#include "gui/editors/TFReceiveNMEA.h"
+#include "gui/editors/TFSNMP_Trap_Access.h"
+#include "gui/editors/TFSetAccess.h"
 #include "gui/editors/TFSet_PDO_Access.h"
 #include "gui/editors/TFSet_SDO_Client_Access.h"
 #include "gui/editors/TFSet_SDO_Server_Access.h"
+#include "gui/editors/TFTransmitJ1939.h"
+#include "gui/editors/TFTransmitNMEA.h"
 #include "gui/editors/TF_Rec_Info.h"
 #include "gui/editors/TF_Sen_Info.h"
+#include "gui/mbus/TFMeter_Bus.h"
+#include "gui/mbus/TFScanDecode.h"
+#include "gui/update/TFAdvanceFunctions.h"
 #include "gui/params/TFParGen.h"
 #include "gui/shell/MessageBox.h"
 #include "gui/shell/TFAbout.h"
@@ -197,6 +214,35 @@ int main(int argc, char *argv[])
         add(QStringLiteral("TFCAN_Send_Frame"), new TFCAN_Send_Frame(ws, type, &main));
     if (VariantCatalogue::hasStep(type, Step::CanSendInfo))
         add(QStringLiteral("TF_Sen_Info"), new TF_Sen_Info(ws, type, &main));
+    if (VariantCatalogue::hasStep(type, Step::DNetNet))
+        add(QStringLiteral("TFDNet"), new TFDNet(ws, type, &main));
+    if (VariantCatalogue::hasStep(type, Step::DNetOffset))
+        add(QStringLiteral("TFDefOffset"), new TFDefOffset(ws, type, &main));
+    if (VariantCatalogue::hasStep(type, Step::J1939Rec))
+        add(QStringLiteral("TFReceiveJ1939"), new TFReceiveJ1939(ws, type, &main));
+    if (VariantCatalogue::hasStep(type, Step::J1939Send))
+        add(QStringLiteral("TFTransmitJ1939"), new TFTransmitJ1939(ws, type, &main));
+    if (VariantCatalogue::hasStep(type, Step::NmeaRec))
+        add(QStringLiteral("TFReceiveNMEA"), new TFReceiveNMEA(ws, type, &main));
+    if (VariantCatalogue::hasStep(type, Step::NmeaSend))
+        add(QStringLiteral("TFTransmitNMEA"), new TFTransmitNMEA(ws, type, &main));
+    if (VariantCatalogue::hasStep(type, Step::SnmpTrap))
+        add(QStringLiteral("TFSNMP_Trap_Access"), new TFSNMP_Trap_Access(ws, type, &main));
+    if (VariantCatalogue::hasStep(type, Step::DmxDefault))
+        add(QStringLiteral("TFDMXDefVal"), new TFDMXDefVal(ws, type, &main));
+    if (VariantCatalogue::hasStep(type, Step::MBus))
+        add(QStringLiteral("TFMeter_Bus"), new TFMeter_Bus(ws, type, &main));
+    if (CommonRoutines::scanDeviceCode(type) != 0)
+        add(QStringLiteral("TFScanDecode"), new TFScanDecode(&main));
+    if (VariantCatalogue::hasStep(type, Step::SetAccess)) {
+        const QStringList files = VariantCatalogue::tableFiles(type);
+        if (files.contains(ModbusMasterFiles::fileName()))
+            add(QStringLiteral("TFSetAccess"), new TFSetAccess(ws, type, &main));
+        if (files.contains(ModbusTcpMasterFiles::fileName()))
+            add(QStringLiteral("TFModbus_TCP_Master_Set_Access"), new TFModbus_TCP_Master_Set_Access(ws, type, &main));
+    }
+    if (AdvancedFunctions::offered(type))
+        add(QStringLiteral("TFAdvanceFunctions"), new TFAdvanceFunctions(ws, type, &main));
     if (VariantCatalogue::hasStep(type, Step::ProfinetXml))
         add(QStringLiteral("TFProfinetFileName"), new TFProfinetFileName(ws, type, &main));
     add(QStringLiteral("TFBootTCP"), new TFBootTCP(ws, type, &main));

@@ -48,7 +48,7 @@ std::optional<std::pair<int, int>> rowFault(const FrameCells &c, const FrameText
     if (bits == 0)
         return std::pair{kTypeColumn, t.type};
     // The identifier read as an unsigned number: a negative or unconverting text is out of range.
-    if (outside(c.cobId, 0, bits == 11 ? 0x7FF : 0x1FFFFFFF))
+    if (outside(c.cobId, 0, bits == 11 ? CanFrameChecks::kCobIdMax11 : CanFrameChecks::kCobIdMax29))
         return std::pair{kCobIdColumn, bits == 11 ? t.cobId11 : t.cobId29};
     if (outside(c.dimension, minDimension, 8))
         return std::pair{kDimensionColumn, t.dimension};

@@ -12,6 +12,10 @@
 // the language table.
 namespace CanFrameChecks {
 
+// The largest Cob-ID of a standard (11-bit) and of an extended (29-bit) frame.
+constexpr qint64 kCobIdMax11 = 0x7FF;
+constexpr qint64 kCobIdMax29 = 0x1FFFFFFF;
+
 // The PROFINET area that a missing ParGen.xml, or an element that does not convert, gives.
 constexpr int kMissingAreaSize = 1439;
 

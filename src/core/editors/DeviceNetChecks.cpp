@@ -125,6 +125,31 @@ int mappedOffset(const QString &offsetText)
     return p >= 0 ? p : -1;
 }
 
+std::optional<QString> offsetItem(const QString &typed, int areaSize)
+{
+    const QString text = typed.trimmed();
+    if (text.compare(DeviceNetFiles::none(), Qt::CaseInsensitive) == 0)
+        return DeviceNetFiles::none();
+    if (text.isEmpty() || text.size() > 9)
+        return std::nullopt;
+    for (const QChar c : text) {
+        if (c < QLatin1Char('0') || c > QLatin1Char('9'))
+            return std::nullopt;
+    }
+    const int offset = text.toInt();
+    if (offset >= areaSize)
+        return std::nullopt;
+    return QString::number(offset);
+}
+
+QString offsetRefused(const QString &typed, int areaSize)
+{
+    QString items = DeviceNetFiles::none();
+    if (areaSize > 0)
+        items += QStringLiteral(" or 0 to ") + QString::number(areaSize - 1);
+    return QStringLiteral("\"%1\" is not in the list: %2").arg(typed.trimmed(), items);
+}
+
 QString nodeElements(const QList<DNetOffsetNode> &nodes, int slaves)
 {
     for (int n = 0; n < nodes.size() && n < slaves; ++n) {

@@ -1,6 +1,7 @@
 #pragma once
 #include <QList>
 #include <QString>
+#include <optional>
 
 #include "core/editors/CheckFault.h"
 #include "core/editors/DeviceNetFiles.h"
@@ -56,5 +57,12 @@ QString checkOffsetsFile(const QString &path, const QString &netPath, int sizeIn
 
 // The offset a byte's text maps to, -1 when the byte is not passed.
 int mappedOffset(const QString &offsetText);
+
+// An Offset cell as typed: "None" in any letter case, or a decimal offset 0 .. size - 1; the
+// text of its item in the list. Nothing for any other text: a number past the area is
+// refused, never taken for the item it begins with.
+std::optional<QString> offsetItem(const QString &typed, int areaSize);
+// What the cell says when it refuses a typed text: the items it holds.
+QString offsetRefused(const QString &typed, int areaSize);
 
 } // namespace DeviceNetChecks

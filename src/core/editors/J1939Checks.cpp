@@ -38,6 +38,9 @@ namespace JS = LangIndex::J1939Transmit;
 namespace NRT = LangIndex::NmeaReceive;
 namespace NST = LangIndex::NmeaTransmit;
 
+// Every send window takes the 17 bits of a PGN with its data page.
+constexpr qint64 kSendPgnMax = 0x1FFFF;
+
 constexpr ReceiveWindow kJ1939Rec{R::DP, R::PGN, R::SA, R::TP, -1, R::TP_Start, R::TP_NByte, R::OnRequest,
                                   R::OnReq_Time, 0xFFFF, J1939Files::J1939Budget,
                                   JR::ErrorInRow, JR::MsgDataPage, JR::MsgPgn, JR::MsgSourceAddress, JR::MsgTpStartByte,
@@ -196,7 +199,7 @@ CheckFault send(const SendWindow &w, const TableFile::Rows &rows)
             c.fail(i, w.dp, w.dpText);
             break;
         }
-        if (outside(row, w.pgn, 0, 0x1FFFF)) {
+        if (outside(row, w.pgn, 0, kSendPgnMax)) {
             c.fail(i, w.pgn, w.pgnText);
             break;
         }
@@ -239,6 +242,15 @@ CheckFault rows(const TableRegistration &file, const TableFile::Rows &rows)
     if (&file == &J1939Files::nmeaRec())
         return nmeaRec(rows);
     return nmeaSend(rows);
+}
+
+qint64 pgnMax(const TableRegistration &file)
+{
+    if (&file == &J1939Files::j1939Rec())
+        return kJ1939Rec.pgnMax;
+    if (&file == &J1939Files::nmeaRec())
+        return kNmeaRec.pgnMax;
+    return kSendPgnMax;
 }
 
 QString checkFile(const TableRegistration &file, const QString &path)

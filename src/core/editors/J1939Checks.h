@@ -19,6 +19,9 @@ CheckFault nmeaSend(const TableFile::Rows &rows);
 // The check of the file's window.
 CheckFault rows(const TableRegistration &file, const TableFile::Rows &rows);
 
+// The largest PGN the file's check takes.
+qint64 pgnMax(const TableRegistration &file);
+
 // A file as the command-line check sees it: a file that cannot be read, or a row without a PGN,
 // is named; else the rows' check over every row. Empty when the file passes (a missing file
 // passes).

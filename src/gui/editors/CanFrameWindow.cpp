@@ -7,6 +7,7 @@
 #include "core/editors/CanFrameChecks.h"
 #include "core/editors/CanFrameFiles.h"
 #include "core/editors/EditorTexts.h"
+#include "core/editors/WidestValue.h"
 #include "core/shell/Workspace.h"
 #include "gui/shell/MessageBox.h"
 
@@ -27,7 +28,9 @@ EditorTable table(bool receive)
     const int first = receive ? 302 : 321;
     EditorTable t{QString(), -1, QStringLiteral("sga"), CanFrameFiles::FrameRows, first, {}, {}, 0};
     const QStringList types{CanFrameFiles::type11Bits(), CanFrameFiles::type29Bits()};
-    t.columns = {GridColumn::text(first + 1, 90), GridColumn::pickList(first + 2, types, false, 120),
+    GridColumn cobId = GridColumn::text(first + 1, 90);
+    cobId.widest = WidestValue::number(CanFrameChecks::kCobIdMax29, true);
+    t.columns = {cobId, GridColumn::pickList(first + 2, types, false, 120),
                  GridColumn::pickList(first + 3, dimensions(receive ? 1 : 0), true, 75)};
     if (receive) {
         t.columns << GridColumn::text(first + 4, 90) << GridColumn::text(first + 5, 220);

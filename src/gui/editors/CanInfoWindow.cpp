@@ -263,11 +263,22 @@ void CanInfoWindow::ListBox1Click()
     if (m_list->currentRow() == m_shownFrame)
         return;
     if (m_shownFrame >= 0 && pendingFieldRefused()) {
-        const QSignalBlocker block(m_list);
-        m_list->setCurrentRow(m_shownFrame);
+        // The fields keep the frame whose value was refused, so that it can be corrected; the
+        // list stays on that frame too. A click selects its row after this returns: the list
+        // is set back once more when it is done.
+        keepListOnShownFrame();
+        QTimer::singleShot(0, this, [this] { keepListOnShownFrame(); });
         return;
     }
     showFrame();
+}
+
+void CanInfoWindow::keepListOnShownFrame()
+{
+    if (m_shownFrame < 0 || m_shownFrame >= m_list->count())
+        return;
+    const QSignalBlocker block(m_list);
+    m_list->setCurrentRow(m_shownFrame, QItemSelectionModel::ClearAndSelect);
 }
 
 bool CanInfoWindow::EditExit(int byte)

@@ -15,10 +15,12 @@ class Workspace;
 
 // The window shared by "Info Receive" and "Info Send": the Cob-IDs of the frames of the frame
 // file in a list, and for the selected frame the data-area position of each of its data bytes
-// in eight fields. A field is stored when it is left; a value outside the area is refused and
-// the focus returns to it. OK checks every position (Info Receive also that no byte of the area
-// receives two CAN bytes) and writes the info file; Cancel discards everything. Each stored
-// change can be undone (Ctrl+Z) and redone (Ctrl+Shift+Z) while the window is open.
+// in eight fields. A field is stored when it is left; a value outside the area is refused, the
+// focus returns to it, and the list stays on the frame the fields show until the value passes
+// (the refused value is corrected, not lost). OK checks every position (Info Receive also that
+// no byte of the area receives two CAN bytes) and writes the info file; Cancel discards
+// everything. Each stored change can be undone (Ctrl+Z) and redone (Ctrl+Shift+Z) while the
+// window is open.
 class CanInfoWindow : public QDialog {
     Q_OBJECT
 public:
@@ -55,6 +57,8 @@ private:
     void applyPosition(int frame, int byte, int position);
     // A field the user changed that was refused: the frame may not change until it passes.
     bool pendingFieldRefused();
+    // The list's current and selected row: the frame the fields show.
+    void keepListOnShownFrame();
 
     Workspace &m_workspace;
     int m_type;

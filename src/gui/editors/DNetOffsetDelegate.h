@@ -2,8 +2,10 @@
 #include <QStyledItemDelegate>
 
 // The editor of the "Offset" column of the offset window: a pick list of "None" and the
-// PROFINET byte offsets 0 .. size - 1, made only while a cell is edited. A text from the file
-// that is not in the list stays as it is unless a choice is made.
+// PROFINET byte offsets 0 .. size - 1, made only while a cell is edited. Typing completes an
+// item; Tab or Enter on a text that is no item (a number past the area) is refused in place:
+// the cell stays open and says which items it holds, and the cell keeps its value. A text from
+// the file that is not in the list stays as it is unless a choice is made.
 class DNetOffsetDelegate : public QStyledItemDelegate {
     Q_OBJECT
 public:
@@ -17,6 +19,9 @@ public:
     QWidget *createEditor(QWidget *parent, const QStyleOptionViewItem &option, const QModelIndex &index) const override;
     void setEditorData(QWidget *editor, const QModelIndex &index) const override;
     void setModelData(QWidget *editor, QAbstractItemModel *model, const QModelIndex &index) const override;
+
+protected:
+    bool eventFilter(QObject *editor, QEvent *event) override;
 
 private:
     int m_column;

@@ -578,7 +578,9 @@ void EditorGrid::fitColumns()
         if (isColumnHidden(c))
             continue;
         const GridColumn &spec = m_model->columns().at(c - 1);
-        int content = 0;
+        // The widest value the column's rule admits fits from the start, as typed.
+        const int widest = spec.widest.isEmpty() ? 0 : cellTextWidth(spec.widest);
+        int content = widest;
         switch (spec.kind) {
         case GridColumn::CheckBox:
             content = checkWidth;
@@ -599,7 +601,7 @@ void EditorGrid::fitColumns()
         const int head = header->sectionSizeHint(c);
         int width = qMax(head, content);
         if (spec.kind != GridColumn::CheckBox)
-            width = qMin(width, qMax(head, textColumnCap()));
+            width = qMin(width, std::max({head, widest, textColumnCap()}));
         setColumnWidth(c, width);
     }
 }

@@ -19,6 +19,7 @@ struct GridColumn {
     int width = 0;              // 0: the grid's default
     bool integerForm = false;   // a number of a hexadecimal nature: its hint says how to type it
     int maxLength = 0;          // the longest text the cell editor takes; 0: no limit
+    QString widest;             // the widest text the column's rule admits: the column fits it from the start
 
     static GridColumn text(int header, int width = 0)
     {

@@ -2,6 +2,7 @@
 
 #include "core/editors/J1939Checks.h"
 #include "core/editors/J1939Files.h"
+#include "core/editors/WidestValue.h"
 
 namespace {
 
@@ -21,6 +22,8 @@ EditorTable table(const TableRegistration &file, int rowNumberHeader)
             break;
         case ColumnKind::Integer:
             t.columns << GridColumn::text(c.header, 80);
+            if (c.name() == QLatin1String("PGN"))
+                t.columns.last().widest = WidestValue::number(J1939Checks::pgnMax(file), false);
             t.blankRow << QString();
             break;
         case ColumnKind::Text:

@@ -1,6 +1,7 @@
 #include "gui/editors/ModbusAccessWindow.h"
 
 #include "core/editors/ModbusMasterChecks.h"
+#include "core/editors/WidestValue.h"
 #include "core/params/ParGenKeys.h"
 #include "core/params/SnmpMapType.h"
 #include "core/project/ProjectAreaSizes.h"
@@ -24,7 +25,7 @@ QList<GridColumn> columns(const TableSectionRegistration &section, bool write)
                                   {"Bit", {60, ModbusAccessWindow::numbers(8)}},
                                   {"Format_SNMP", {130, formatItems()}},
                                   {"Mnemonic", {160}},
-                                  {"IP_Address", {110}}},
+                                  {"IP_Address", {110, {}, false, false, WidestValue::ipv4()}}},
                                  {76});
 }
 

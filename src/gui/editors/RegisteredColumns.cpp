@@ -18,6 +18,7 @@ QList<GridColumn> of(const TableSectionRegistration &section, const QHash<QStrin
         else
             g = GridColumn::text(c.header, look.width);
         g.integerForm = look.integerForm;
+        g.widest = look.widest;
         g.hintText = c.hint;
         out << g;
     }

@@ -6,13 +6,15 @@
 #include "gui/editors/GridModel.h"
 
 // How a window shows one registered attribute: its width, the items of a pick list (a column
-// with items is a pick list whatever its kind; `editable` lets other values be typed), and
-// whether the hint says how a number of a hexadecimal nature is typed.
+// with items is a pick list whatever its kind; `editable` lets other values be typed), whether
+// the hint says how a number of a hexadecimal nature is typed, and the widest value the
+// column's rule admits (the column fits it, and its longest item, from the start).
 struct ColumnLook {
     int width = 0;
     QStringList items = {};
     bool editable = false;
     bool integerForm = false;
+    QString widest = {};
 };
 
 namespace RegisteredColumns {

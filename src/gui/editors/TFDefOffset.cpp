@@ -10,6 +10,7 @@
 #include <QTabWidget>
 #include <QTableView>
 #include <QTableWidget>
+#include <QTimer>
 #include <QUndoStack>
 #include <QVBoxLayout>
 
@@ -24,6 +25,7 @@
 #include "gui/shell/Buttons.h"
 #include "gui/shell/LanguageRegistry.h"
 #include "gui/shell/MessageBox.h"
+#include "gui/shell/Tabs.h"
 
 namespace {
 
@@ -96,8 +98,7 @@ TFDefOffset::TFDefOffset(Workspace &workspace, int converterType, QWidget *paren
     m_hint = new QLabel(this);
     m_hint->setObjectName(QStringLiteral("L_Hint_None"));
     m_hint->setTextFormat(Qt::PlainText);
-    m_tabs = new QTabWidget(this);
-    m_tabs->setObjectName(QStringLiteral("PC_Bytes"));
+    m_tabs = Tabs::make(this, "PC_Bytes");
     for (Direction d : {Direction::In, Direction::Out}) {
         const int t = tabOf(d);
         auto *page = new QWidget(m_tabs);
@@ -283,7 +284,17 @@ bool TFDefOffset::Check_Data()
         return true;
     MessageBox::error(this, fault.message);
     showByte(fault.slave, fault.direction, fault.byte);
-    m_views[tabOf(fault.direction)]->setFocus();
+    // The offending cell takes typing at once. The window gets the keyboard back only after the
+    // message has gone, and may then give it to the button that was pressed: take it again.
+    QTableView *view = m_views[tabOf(fault.direction)];
+    const QPersistentModelIndex cell(view->currentIndex());
+    view->setFocus(Qt::OtherFocusReason);
+    QTimer::singleShot(0, view, [this, view, cell] {
+        activateWindow();
+        if (cell.isValid())
+            view->setCurrentIndex(cell);
+        view->setFocus(Qt::OtherFocusReason);
+    });
     return false;
 }
 

@@ -4,6 +4,7 @@
 #include <QTabWidget>
 
 #include "core/editors/SnmpTrapChecks.h"
+#include "core/editors/WidestValue.h"
 #include "core/params/SnmpMapType.h"
 #include "core/shell/LanguageTable.h"
 #include "core/shell/Workspace.h"
@@ -34,6 +35,14 @@ GridColumn withHint(GridColumn c, int hint, int maxLength = 0)
     return c;
 }
 
+// The trap's IP address.
+GridColumn ipColumn(int header)
+{
+    GridColumn c = GridColumn::text(header, 110);
+    c.widest = WidestValue::ipv4();
+    return c;
+}
+
 // The cells of a read row in attribute order: headers from `ReadN + 1`, hints from `ReadHints`.
 QList<GridColumn> readColumns()
 {
@@ -50,7 +59,7 @@ QList<GridColumn> readColumns()
             withHint(GridColumn::pickList(h + 8, numbers(SnmpTrapChecks::Bits), false, 60), k + 8),
             withHint(GridColumn::text(h + 9, 104), k + 9),
             withHint(GridColumn::text(h + 10, 120), k + 10, MaxText),
-            withHint(GridColumn::text(h + 11, 110), k + 11),
+            withHint(ipColumn(h + 11), k + 11),
             withHint(GridColumn::pickList(Txt::ReadConversion, SnmpTrapFile::conversionItems(), false, 100),
                      Txt::ReadConversionHint),
             withHint(GridColumn::text(h + 12, 160), k + 12)};

@@ -7,6 +7,7 @@
 #include <QFormLayout>
 #include <QHBoxLayout>
 #include <QHeaderView>
+#include <QKeyEvent>
 #include <QKeySequence>
 #include <QLabel>
 #include <QLineEdit>
@@ -14,6 +15,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QShortcut>
+#include <QStyledItemDelegate>
 #include <QTabWidget>
 #include <QTreeWidget>
 #include <QUndoStack>
@@ -35,6 +37,7 @@
 #include "gui/shell/FileDialogs.h"
 #include "gui/shell/LanguageRegistry.h"
 #include "gui/shell/MessageBox.h"
+#include "gui/shell/Tabs.h"
 
 namespace L = LangIndex::MBusNetwork;
 
@@ -54,6 +57,46 @@ std::optional<TNodo> &copiedNode()
     static std::optional<TNodo> n;
     return n;
 }
+// Which of the two was copied last: Ctrl+V pastes that one.
+bool &variableCopiedLast()
+{
+    static bool v = false;
+    return v;
+}
+
+// F2 on a node or variable edits its description in place; the new text goes back through
+// the window as one undoable change, not into the tree.
+class RenameDelegate : public QStyledItemDelegate {
+public:
+    using Current = std::function<QString(const QModelIndex &)>;
+    using Rename = std::function<void(const QModelIndex &, const QString &)>;
+    RenameDelegate(Current current, Rename rename, QObject *parent)
+        : QStyledItemDelegate(parent)
+        , m_current(std::move(current))
+        , m_rename(std::move(rename))
+    {
+    }
+    QWidget *createEditor(QWidget *parent, const QStyleOptionViewItem &, const QModelIndex &) const override
+    {
+        auto *edit = new QLineEdit(parent);
+        edit->setObjectName(QStringLiteral("E_Rename"));
+        return edit;
+    }
+    void setEditorData(QWidget *editor, const QModelIndex &index) const override
+    {
+        auto *edit = static_cast<QLineEdit *>(editor);
+        edit->setText(m_current(index));
+        edit->selectAll();
+    }
+    void setModelData(QWidget *editor, QAbstractItemModel *, const QModelIndex &index) const override
+    {
+        m_rename(index, static_cast<QLineEdit *>(editor)->text());
+    }
+
+private:
+    Current m_current;
+    Rename m_rename;
+};
 
 // The fields a copy takes: Post_Operation, Conv_Float and the SNMP settings keep their defaults.
 TVariabile copyOf(const TVariabile &v)
@@ -195,12 +238,28 @@ TFMeter_Bus::TFMeter_Bus(Workspace &workspace, int converterType, QWidget *paren
     m_tree->setObjectName(QStringLiteral("TW"));
     m_tree->setHeaderHidden(true);
     m_tree->setSelectionBehavior(QAbstractItemView::SelectRows);
-    m_tree->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    // F2 renames the node or variable selected (the items that allow it are editable).
+    m_tree->setEditTriggers(QAbstractItemView::EditKeyPressed);
+    m_tree->setItemDelegate(new RenameDelegate(
+        [this](const QModelIndex &index) {
+            const int n = index.data(NodeRole).toInt();
+            const int v = index.data(KindRole).toInt() == VariableItem ? index.data(VariableRole).toInt() : -1;
+            if (n < 0 || n >= m_nodes.size())
+                return QString();
+            return v < 0 ? m_nodes.at(n).Description : m_nodes.at(n).Var_List.value(v).Description;
+        },
+        [this](const QModelIndex &index, const QString &text) {
+            const int n = index.data(NodeRole).toInt();
+            const int v = index.data(KindRole).toInt() == VariableItem ? index.data(VariableRole).toInt() : -1;
+            // The tree is rebuilt by the change: that happens after the editor has closed.
+            QMetaObject::invokeMethod(this, [this, n, v, text] { renameItem(n, v, text); }, Qt::QueuedConnection);
+        },
+        m_tree));
+    m_tree->installEventFilter(this);
     m_tree->setContextMenuPolicy(Qt::CustomContextMenu);
     m_tree->setMinimumWidth(330);
     middle->addWidget(m_tree, 1);
-    m_tabs = new QTabWidget(this);
-    m_tabs->setObjectName(QStringLiteral("PageControl"));
+    m_tabs = Tabs::make(this, "PageControl");
     m_tabs->addTab(buildNodesPage(), QString());
     m_tabs->addTab(buildVariablesPage(), QString());
     middle->addWidget(m_tabs, 1);
@@ -414,16 +473,22 @@ void TFMeter_Bus::rebuildTree()
     m_tree->clear();
     auto *root = new QTreeWidgetItem(m_tree, {Lang::text(L::TreeRoot)});
     root->setData(0, KindRole, RootItem);
+    root->setData(0, NodeRole, -1);
     for (int n = 0; n < m_nodes.size(); ++n) {
         const TNodo &node = m_nodes.at(n);
         auto *item = new QTreeWidgetItem(root, {nodeText(node)});
         item->setData(0, KindRole, NodeItem);
         item->setData(0, NodeRole, n);
+        // The whole name, also when the tree is too narrow for it.
+        item->setToolTip(0, item->text(0));
+        item->setFlags(item->flags() | Qt::ItemIsEditable);
         for (int v = 0; v < node.Var_List.size(); ++v) {
             auto *child = new QTreeWidgetItem(item, {QStringLiteral("VAR - ") + node.Var_List.at(v).Description});
             child->setData(0, KindRole, VariableItem);
             child->setData(0, NodeRole, n);
             child->setData(0, VariableRole, v);
+            child->setToolTip(0, child->text(0));
+            child->setFlags(child->flags() | Qt::ItemIsEditable);
         }
         item->setExpanded(true);
     }
@@ -756,6 +821,7 @@ void TFMeter_Bus::CopyVariableClick()
         return;
     }
     copiedVariable() = copyOf(m_nodes.at(n).Var_List.at(v));
+    variableCopiedLast() = true;
     updatePasteEntries();
 }
 
@@ -783,6 +849,7 @@ void TFMeter_Bus::CopyNodeClick()
         return;
     }
     copiedNode() = copyOf(m_nodes.at(n));
+    variableCopiedLast() = false;
     updatePasteEntries();
 }
 
@@ -806,6 +873,46 @@ void TFMeter_Bus::clearCopies()
 {
     copiedVariable().reset();
     copiedNode().reset();
+    variableCopiedLast() = false;
+}
+
+void TFMeter_Bus::renameItem(int node, int variable, const QString &description)
+{
+    if (node < 0 || node >= m_nodes.size() || variable >= m_nodes.at(node).Var_List.size())
+        return;
+    QList<TNodo> after = m_nodes;
+    QString &target = variable < 0 ? after[node].Description : after[node].Var_List[variable].Description;
+    if (target == description)
+        return;
+    target = description;
+    applyChange(after, node, variable);
+}
+
+bool TFMeter_Bus::eventFilter(QObject *watched, QEvent *event)
+{
+    // The keys of the tree run the commands of its menu, by the same rules.
+    if (watched == m_tree && event->type() == QEvent::KeyPress) {
+        const auto *key = static_cast<QKeyEvent *>(event);
+        if (key->matches(QKeySequence::Delete)) {
+            DeleteItemsClick();
+            return true;
+        }
+        if (key->matches(QKeySequence::Copy)) {
+            if (selectedVariable() >= 0)
+                CopyVariableClick();
+            else
+                CopyNodeClick();
+            return true;
+        }
+        if (key->matches(QKeySequence::Paste)) {
+            if (variableCopiedLast() || !copiedNode())
+                PasteVariableClick();
+            else
+                PasteNodeClick();
+            return true;
+        }
+    }
+    return QDialog::eventFilter(watched, event);
 }
 
 void TFMeter_Bus::updatePasteEntries()

@@ -27,7 +27,9 @@ class Workspace;
 // edit one node or variable at a time. The whole network is held in memory while the window is
 // open; OK checks the bytes used against the data area and writes M_Bus.xml (and, with the
 // automatic byte count, the data-area size into ParGen.xml). Every change can be undone
-// (Ctrl+Z) and redone (Ctrl+Shift+Z) while the window is open.
+// (Ctrl+Z) and redone (Ctrl+Shift+Z) while the window is open. In the tree, Delete, Ctrl+C and
+// Ctrl+V run the menu's commands on the item selected (Ctrl+V pastes what was copied last) and
+// F2 renames a node or variable; each item shows its whole name as tooltip.
 class TFMeter_Bus : public QDialog {
     Q_OBJECT
 public:
@@ -69,6 +71,7 @@ public slots:
 
 protected:
     void showEvent(QShowEvent *event) override;
+    bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
     QWidget *buildNodesPage();
@@ -91,6 +94,8 @@ private:
     void select(int node, int variable);
     void updateBytes();
     void updatePasteEntries();
+    // A new description for a node (variable -1) or a variable, as one undoable change.
+    void renameItem(int node, int variable, const QString &description);
 
     Workspace &m_workspace;
     int m_type;

@@ -5,10 +5,12 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QPushButton>
+#include <QStyle>
 #include <QTableWidget>
 #include <QVBoxLayout>
 
 #include "core/editors/SnmpTrapChecks.h"
+#include "core/editors/WidestValue.h"
 #include "core/shell/LanguageIndex.h"
 #include "core/shell/LanguageTable.h"
 #include "gui/editors/EditorGrid.h"
@@ -152,6 +154,11 @@ void TFSNMP_Trap_Access_MBus::fill(const QList<TNodo> &nodes)
         }
     }
     m_table->resizeColumnsToContents();
+    // An address being typed shows whole.
+    const QStyle *style = m_table->style();
+    const int margin = 2 * (style->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, m_table) + 1) + 8;
+    m_table->setColumnWidth(Ip, qMax(m_table->columnWidth(Ip),
+                                     m_table->fontMetrics().horizontalAdvance(WidestValue::ipv4()) + margin));
 }
 
 QList<MBusTrapList::Row> TFSNMP_Trap_Access_MBus::rows() const

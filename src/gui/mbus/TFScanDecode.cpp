@@ -31,6 +31,7 @@
 #include "gui/shell/Buttons.h"
 #include "gui/shell/Caption.h"
 #include "gui/shell/FileDialogs.h"
+#include "gui/shell/Ipv4AddressEdit.h"
 #include "gui/shell/LanguageRegistry.h"
 #include "gui/shell/MessageBox.h"
 
@@ -86,26 +87,10 @@ TFScanDecode::TFScanDecode(QWidget *parent, std::shared_ptr<MBusClock> clock)
     };
     CB_ScanBy = combo("CB_ScanBy", {QString(), QString()}, m_options);
     CB_HardwareType = combo("CB_HardwareType", {QString(), QString()}, m_options);
-    m_ipRow = new QWidget(m_options);
-    auto *ip = new QHBoxLayout(m_ipRow);
-    ip->setContentsMargins(0, 0, 0, 0);
-    const char *ipNames[] = {"E_IP1", "E_IP2", "E_IP3", "E_IP4"};
-    const char *ipDefaults[] = {"192", "168", "2", "205"};
-    for (int i = 0; i < 4; ++i) {
-        E_IP[i] = edit(ipNames[i], QLatin1String(ipDefaults[i]), m_ipRow);
-        E_IP[i]->setMaxLength(3);
-        ip->addWidget(E_IP[i]);
-    }
-    // Typing "." moves to the next box; the dot itself is not entered.
-    for (int i = 0; i < 3; ++i) {
-        connect(E_IP[i], &QLineEdit::textEdited, this, [this, i](const QString &text) {
-            if (!text.contains(QLatin1Char('.')))
-                return;
-            E_IP[i]->setText(QString(text).remove(QLatin1Char('.')));
-            E_IP[i + 1]->setFocus();
-            E_IP[i + 1]->selectAll();
-        });
-    }
+    m_ip = new Ipv4AddressEdit(m_options, {QStringLiteral("E_IP1"), QStringLiteral("E_IP2"), QStringLiteral("E_IP3"),
+                                           QStringLiteral("E_IP4")});
+    m_ip->setObjectName(QStringLiteral("E_IP"));
+    m_ip->setText(QStringLiteral("192.168.2.205"));
     m_comRow = new QWidget(m_options);
     auto *com = new QHBoxLayout(m_comRow);
     com->setContentsMargins(0, 0, 0, 0);
@@ -132,7 +117,7 @@ TFScanDecode::TFScanDecode(QWidget *parent, std::shared_ptr<MBusClock> clock)
     CB_Opt_Enable_Remote_Scan = check("CB_Opt_Enable_Remote_Scan", m_options);
     form->addRow(QStringLiteral("Scan By"), CB_ScanBy);
     form->addRow(QStringLiteral("Hardware"), CB_HardwareType);
-    form->addRow(QStringLiteral("IP Address"), m_ipRow);
+    form->addRow(QStringLiteral("IP Address"), m_ip);
     form->addRow(QStringLiteral("COM Port"), m_comRow);
     form->addRow(QStringLiteral("Baud Rate"), CB_MBus_Baud);
     form->addRow(QStringLiteral("Parity"), CB_MBus_Parity);
@@ -207,7 +192,7 @@ TFScanDecode::TFScanDecode(QWidget *parent, std::shared_ptr<MBusClock> clock)
     connect(Btn_COM_List, &QPushButton::clicked, this, &TFScanDecode::Btn_COM_ListClick);
     // The address boxes of the hardware chosen.
     connect(CB_HardwareType, &QComboBox::currentIndexChanged, this, [form, this](int index) {
-        form->setRowVisible(m_ipRow, index == 0);
+        form->setRowVisible(m_ip, index == 0);
         form->setRowVisible(m_comRow, index == 1);
     });
     form->setRowVisible(m_comRow, false);
@@ -308,10 +293,7 @@ bool TFScanDecode::startScan()
         const int at = CB_ComPort->findText(CB_ComPort->currentText());
         target = at >= 0 && CB_ComPort->itemData(at).isValid() ? CB_ComPort->itemData(at).toString() : CB_ComPort->currentText();
     } else {
-        QStringList parts;
-        for (QLineEdit *e : E_IP)
-            parts << e->text();
-        target = parts.join(QLatin1Char('.'));
+        target = m_ip->text();
     }
     const int baud = IntegerRule::toInt32(CB_MBus_Baud->currentText(), 2400);
     const int cutAfter = IntegerRule::toInt32(E_Opt_Cut_After->text(), 3);

@@ -4,6 +4,7 @@
 
 #include "core/mbus/MBusTypes.h"
 
+class Ipv4AddressEdit;
 class MBusClock;
 class QCheckBox;
 class QComboBox;
@@ -73,8 +74,7 @@ private:
     QWidget *m_options;
     QComboBox *CB_ScanBy;
     QComboBox *CB_HardwareType;
-    QLineEdit *E_IP[4];
-    QWidget *m_ipRow;
+    Ipv4AddressEdit *m_ip;
     QWidget *m_comRow;
     QComboBox *CB_ComPort;
     QPushButton *Btn_COM_List;

@@ -8,7 +8,6 @@
 #include <QFormLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
-#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -19,9 +18,10 @@
 #include <QScrollBar>
 #include <QShowEvent>
 #include <QStyle>
-#include <QTimer>
 #include <QToolButton>
 #include <QVBoxLayout>
+
+#include <algorithm>
 
 #include "core/mbus/MBusBytesUsed.h"
 #include "core/params/ParGenChecks.h"
@@ -32,6 +32,7 @@
 #include "core/shell/ProjectXml.h"
 #include "core/shell/VariantCatalogue.h"
 #include "core/shell/Workspace.h"
+#include "gui/shell/Ipv4AddressEdit.h"
 #include "gui/shell/LanguageRegistry.h"
 #include "gui/shell/MessageBox.h"
 
@@ -457,12 +458,31 @@ void TFParGen::buildGroup(int group, QWidget *parent, QList<QWidget *> &tabOrder
             auto *h = new QHBoxLayout(field);
             h->setContentsMargins(0, 0, 0, 0);
             h->setSpacing(4);
-            for (const QString &name : rest) {
-                if (!m_form.hasControl(name))
-                    continue;
-                QWidget *w = makeControl(name, field);
-                h->addWidget(w);
-                tabOrder << w;
+            if (rest.size() == 4 && std::all_of(rest.cbegin(), rest.cend(), [this](const QString &n) { return m_form.isAddressBox(n); })) {
+                // The four octets of an address: one address entry, each box under its own name.
+                auto *address = new Ipv4AddressEdit(field, rest);
+                for (int i = 0; i < 4; ++i) {
+                    m_controls.insert(rest.at(i), address->box(i));
+                    connectControl(rest.at(i), address->box(i));
+                    tabOrder << address->box(i);
+                }
+                const QString last = rest.last();
+                connect(address, &Ipv4AddressEdit::dotAfterLast, this, [this, last] {
+                    // The "." after the last octet goes on to the next address of the group.
+                    if (auto *next = qobject_cast<QLineEdit *>(m_controls.value(m_form.nextAddressBox(last)))) {
+                        next->setFocus(Qt::TabFocusReason);
+                        next->selectAll();
+                    }
+                });
+                h->addWidget(address);
+            } else {
+                for (const QString &name : rest) {
+                    if (!m_form.hasControl(name))
+                        continue;
+                    QWidget *w = makeControl(name, field);
+                    h->addWidget(w);
+                    tabOrder << w;
+                }
             }
             h->addStretch();
             if (auto *label = qobject_cast<QLabel *>(row.lead); label && !rest.isEmpty())
@@ -486,11 +506,7 @@ QWidget *TFParGen::makeControl(const QString &name, QWidget *parent)
         switch (m_form.kind(name)) {
         case ParGenControlKind::Edit: {
             auto *edit = new QLineEdit(parent);
-            if (m_form.isAddressBox(name)) {
-                edit->setFixedWidth(boxWidth(edit, 3));
-                edit->setAlignment(Qt::AlignRight);
-                edit->installEventFilter(this);
-            } else if (m_form.maxLength(name) > 0) {
+            if (m_form.maxLength(name) > 0) {
                 // Names and pass phrases: room for the usual length, not for the largest.
                 edit->setFixedWidth(boxWidth(edit, 15));
             } else {
@@ -741,30 +757,6 @@ void TFParGen::setExpanded(int group, bool expanded)
 
 bool TFParGen::eventFilter(QObject *watched, QEvent *event)
 {
-    if (event->type() == QEvent::FocusIn) {
-        // An octet box taking the keyboard (Tab, click, the "." of the box before) has its text
-        // selected, so that typing replaces the octet; after the click has placed its cursor.
-        auto *edit = qobject_cast<QLineEdit *>(watched);
-        if (edit && m_form.isAddressBox(edit->objectName())) {
-            QTimer::singleShot(0, edit, [edit] {
-                if (edit->hasFocus())
-                    edit->selectAll();
-            });
-        }
-    }
-    if (event->type() == QEvent::KeyPress) {
-        auto *edit = qobject_cast<QLineEdit *>(watched);
-        const auto *key = static_cast<QKeyEvent *>(event);
-        if (edit && key->text() == QLatin1String(".") && m_form.isAddressBox(edit->objectName())) {
-            // The "." ends the octet: the next box of the address takes the input.
-            if (QWidget *next = m_controls.value(m_form.nextAddressBox(edit->objectName()))) {
-                next->setFocus(Qt::TabFocusReason);
-                if (auto *nextEdit = qobject_cast<QLineEdit *>(next))
-                    nextEdit->selectAll();
-            }
-            return true;
-        }
-    }
     for (int i = 0; i < m_groups.size(); ++i) {
         const Group &g = m_groups.at(i);
         if (watched == g.box && (event->type() == QEvent::Resize || event->type() == QEvent::Show)) {

@@ -19,6 +19,7 @@
 #include "gui/shell/ClickLabel.h"
 #include "gui/shell/LanguageRegistry.h"
 #include "gui/shell/MessageBox.h"
+#include "gui/shell/Tabs.h"
 
 namespace {
 enum PageIndex { LanguagePage, ConnectionPage, AdvancedPage, SoftwarePage };
@@ -32,8 +33,7 @@ TFSoftOptions::TFSoftOptions(int converterType, Workspace &workspace, QWidget *p
 {
     setObjectName(QStringLiteral("TFSoftOptions"));
     setModal(true);
-    m_pages = new QTabWidget(this);
-    m_pages->setObjectName(QStringLiteral("PageControl1"));
+    m_pages = Tabs::make(this, "PageControl1");
 
     // Language page.
     auto *language = new QWidget;

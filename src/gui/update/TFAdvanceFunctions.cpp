@@ -23,8 +23,10 @@
 #include "core/shell/Workspace.h"
 #include "core/update/DeviceAddress.h"
 #include "gui/shell/Buttons.h"
+#include "gui/shell/Ipv4AddressEdit.h"
 #include "gui/shell/LanguageRegistry.h"
 #include "gui/shell/MessageBox.h"
+#include "gui/shell/Tabs.h"
 
 namespace {
 
@@ -106,17 +108,15 @@ TFAdvanceFunctions::TFAdvanceFunctions(Workspace &workspace, int converterType, 
     m_swCode->setText(VariantCatalogue::isValidType(m_type) ? VariantCatalogue::record(m_type).softwareCode : QString());
     m_swDesc = new QLabel(this);
     m_swDesc->setObjectName(QStringLiteral("L_SW_Desc"));
-    m_ip = new QLineEdit(this);
+    m_ip = new Ipv4AddressEdit(this);
     m_ip->setObjectName(QStringLiteral("E_IP_Address"));
-    m_ip->setMaximumWidth(160);
     top->addWidget(m_swCode);
     top->addSpacing(16);
     top->addWidget(m_swDesc, 1);
     top->addWidget(m_ip);
     layout->addLayout(top);
 
-    m_tabs = new QTabWidget(this);
-    m_tabs->setObjectName(QStringLiteral("PC_Functions"));
+    m_tabs = Tabs::make(this, "PC_Functions");
     layout->addWidget(m_tabs, 1);
 
     auto *statusPage = new QWidget;

@@ -5,6 +5,7 @@
 #include "core/update/AdvancedFunctions.h"
 
 class QComboBox;
+class Ipv4AddressEdit;
 class QLabel;
 class QLineEdit;
 class QPushButton;
@@ -61,7 +62,7 @@ private:
     QTimer *m_timeout;
 
     QLabel *m_swCode, *m_swDesc;
-    QLineEdit *m_ip;
+    Ipv4AddressEdit *m_ip;
     QTabWidget *m_tabs;
     QTableWidget *m_status, *m_errors;
     QPushButton *m_readStatus, *m_writeStatus, *m_copy, *m_readErrors, *m_readTransparent, *m_writeTransparent,

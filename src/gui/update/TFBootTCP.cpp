@@ -2,7 +2,6 @@
 
 #include <QCheckBox>
 #include <QFrame>
-#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QProgressDialog>
@@ -15,6 +14,7 @@
 #include "core/update/PingTest.h"
 #include "core/update/UpdaterLaunch.h"
 #include "gui/shell/Caption.h"
+#include "gui/shell/Ipv4AddressEdit.h"
 #include "gui/shell/LanguageRegistry.h"
 #include "gui/shell/MessageBox.h"
 
@@ -74,20 +74,16 @@ TFBootTCP::TFBootTCP(Workspace &workspace, int type, QWidget *parent)
 
     // Address page.
     m_ipLabel = label(this, "L_IP_Address", QRect(10, 64, 330, 20));
-    const char *boxNames[4] = {"E_IP1", "E_IP2", "E_IP3", "E_IP4"};
+    m_ip = new Ipv4AddressEdit(this, {QStringLiteral("E_IP1"), QStringLiteral("E_IP2"), QStringLiteral("E_IP3"),
+                                      QStringLiteral("E_IP4")});
+    m_ip->setObjectName(QStringLiteral("E_IP"));
     const char *dotNames[3] = {"Label2", "Label3", "Label4"};
-    for (int i = 0; i < 4; ++i) {
-        m_ip[i] = new QLineEdit(this);
-        m_ip[i]->setObjectName(QLatin1String(boxNames[i]));
-        m_ip[i]->setGeometry(10 + i * 60, 88, 48, 24);
-        m_ip[i]->setText(QStringLiteral("0"));
-        connect(m_ip[i], &QLineEdit::textEdited, this, &TFBootTCP::onAddressEdited);
-        if (i < 3) {
-            m_ip[i]->installEventFilter(this);
-            m_dots[i] = label(this, dotNames[i], QRect(60 + i * 60, 88, 8, 24));
-            m_dots[i]->setText(QStringLiteral("."));
-        }
-    }
+    for (int i = 0; i < 3; ++i)
+        m_ip->dot(i)->setObjectName(QLatin1String(dotNames[i]));
+    m_ip->setText(QStringLiteral("0.0.0.0"));
+    m_ip->move(10, 88);
+    m_ip->resize(m_ip->sizeHint());
+    connect(m_ip, &Ipv4AddressEdit::edited, this, &TFBootTCP::onAddressEdited);
     m_pingLabel = label(this, "L_Ping", QRect(10, 120, 200, 20));
     m_pingButton = button(this, "Btn_Ping", QRect(10, 144, 90, 26));
     m_pingResult = label(this, "LPing", QRect(110, 144, 230, 40));
@@ -140,9 +136,7 @@ void TFBootTCP::Set_Lang()
 
 void TFBootTCP::showAddressPage(bool addressPage)
 {
-    for (QWidget *w : std::initializer_list<QWidget *>{m_ipLabel, m_ip[0], m_ip[1], m_ip[2], m_ip[3], m_dots[0],
-                                                       m_dots[1], m_dots[2], m_pingLabel, m_pingButton, m_pingResult,
-                                                       m_next})
+    for (QWidget *w : std::initializer_list<QWidget *>{m_ipLabel, m_ip, m_pingLabel, m_pingButton, m_pingResult, m_next})
         w->setVisible(addressPage);
     for (QWidget *w : std::initializer_list<QWidget *>{m_options, m_firmware, m_readFirmware, m_project, m_readProject,
                                                        m_update})
@@ -160,11 +154,9 @@ void TFBootTCP::showEvent(QShowEvent *event)
     m_testedAddress.clear();
     QStringList octets;
     const QString last = m_workspace.settings().ipAddress;
-    if (!last.isEmpty() && DeviceAddress::Valid_IP(last, &octets)) {
-        for (int i = 0; i < 4; ++i)
-            m_ip[i]->setText(octets.at(i));
-    }
-    m_ip[0]->setFocus();
+    if (!last.isEmpty() && DeviceAddress::Valid_IP(last, &octets))
+        m_ip->setText(octets.join(QLatin1Char('.')));
+    m_ip->box(0)->setFocus();
     QDialog::showEvent(event);
 }
 
@@ -176,25 +168,9 @@ void TFBootTCP::hideEvent(QHideEvent *event)
     QDialog::hideEvent(event);
 }
 
-bool TFBootTCP::eventFilter(QObject *watched, QEvent *event)
-{
-    // A "." in one of the first three boxes moves on to the next box.
-    if (event->type() == QEvent::KeyPress && static_cast<QKeyEvent *>(event)->text() == QLatin1String(".")) {
-        for (int i = 0; i < 3; ++i) {
-            if (watched == m_ip[i]) {
-                QLineEdit *next = m_ip[i + 1];
-                if (next->isEnabled() && next->isVisible() && next->focusPolicy() != Qt::NoFocus)
-                    next->setFocus(Qt::TabFocusReason);
-                return true;
-            }
-        }
-    }
-    return QDialog::eventFilter(watched, event);
-}
-
 QString TFBootTCP::joinedAddress() const
 {
-    return QStringList{m_ip[0]->text(), m_ip[1]->text(), m_ip[2]->text(), m_ip[3]->text()}.join(QLatin1Char('.'));
+    return m_ip->text();
 }
 
 void TFBootTCP::onPing()

@@ -1,6 +1,7 @@
 #pragma once
 #include <QDialog>
 
+class Ipv4AddressEdit;
 class QCheckBox;
 class QFrame;
 class QLabel;
@@ -29,7 +30,6 @@ public:
 protected:
     void showEvent(QShowEvent *event) override;
     void hideEvent(QHideEvent *event) override;
-    bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
     QString joinedAddress() const;
@@ -47,8 +47,7 @@ private:
     QLabel *m_swCode;
     QLabel *m_swDesc;
     QLabel *m_ipLabel;
-    QLineEdit *m_ip[4];
-    QLabel *m_dots[3];
+    Ipv4AddressEdit *m_ip;
     QLabel *m_pingLabel;
     QPushButton *m_pingButton;
     QLabel *m_pingResult;

@@ -282,6 +282,37 @@ private slots:
     }
 
     // 1536 mapped bytes in one direction fit; the 1537th is refused, naming its slave and byte.
+    // A typed Offset cell is an item of its list or nothing: never the item a longer number
+    // begins with.
+    void typedOffsetItem_data()
+    {
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<int>("size");
+        QTest::addColumn<QString>("item");   // empty: refused
+        QTest::newRow("last offset") << "31" << 32 << "31";
+        QTest::newRow("past the area") << "40" << 32 << "";
+        QTest::newRow("the area size") << "32" << 32 << "";
+        QTest::newRow("first digit of a refused number") << "4" << 32 << "4";
+        QTest::newRow("blanks around") << " 7 " << 32 << "7";
+        QTest::newRow("leading zero") << "07" << 32 << "7";
+        QTest::newRow("none, any case") << "nOnE" << 32 << "None";
+        QTest::newRow("hexadecimal") << "0x1F" << 32 << "";
+        QTest::newRow("negative") << "-1" << 32 << "";
+        QTest::newRow("empty") << "" << 32 << "";
+        QTest::newRow("no area") << "0" << 0 << "";
+        QTest::newRow("huge") << "99999999999" << 32 << "";
+    }
+    void typedOffsetItem()
+    {
+        QFETCH(QString, typed);
+        QFETCH(int, size);
+        QFETCH(QString, item);
+        const std::optional<QString> got = DeviceNetChecks::offsetItem(typed, size);
+        QCOMPARE(got.value_or(QString()), item);
+        if (item.isEmpty())
+            QCOMPARE(DeviceNetChecks::offsetRefused(typed, 32), QStringLiteral("\"%1\" is not in the list: None or 0 to 31").arg(typed.trimmed()));
+    }
+
     void mapCapacity()
     {
         QList<TSlave_DN> s;

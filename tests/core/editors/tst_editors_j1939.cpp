@@ -60,6 +60,24 @@ class TestEditorsJ1939 : public QObject {
     Q_OBJECT
 
 private slots:
+    // The largest PGN each window's column makes room for is the largest its check takes.
+    void pgnMaxIsTheChecksLimit()
+    {
+        using Make = Row (*)(const QString &pgn);
+        const QList<QPair<const TableRegistration *, Make>> files{
+            {&J1939Files::j1939Rec(), [](const QString &p) { return j1939Rec("0", p, "1", "N", "", ""); }},
+            {&J1939Files::j1939Send(), [](const QString &p) { return j1939Send("0", "1", p, "1", "1"); }},
+            {&J1939Files::nmeaRec(), [](const QString &p) { return nmeaRec(p, "1", "N", "N", "", ""); }},
+            {&J1939Files::nmeaSend(), [](const QString &p) { return nmeaSend("0", p, "1", "N", "1"); }},
+        };
+        for (const auto &[file, make] : files) {
+            const qint64 max = J1939Checks::pgnMax(*file);
+            QVERIFY2(J1939Checks::rows(*file, {make(QString::number(max))}).ok(), file->fileName);
+            QVERIFY2(!J1939Checks::rows(*file, {make(QString::number(max + 1))}).ok(), file->fileName);
+        }
+        QCOMPARE(J1939Checks::pgnMax(J1939Files::j1939Rec()), 0xFFFF);
+    }
+
     void checks_data()
     {
         QTest::addColumn<QString>("file");

@@ -1,3 +1,4 @@
+#include <QApplication>
 #include <QDir>
 #include <QGroupBox>
 #include <QLabel>
@@ -234,6 +235,52 @@ private slots:
         QCOMPARE(saved.frames.at(0).position[1], 7);
         QCOMPARE(saved.frames.at(0).position[2], 65535);
         QCOMPARE(saved.frames.at(1).position[0], 3);
+    }
+
+    // A value typed and refused, then a click on another frame: the click takes the keyboard
+    // from the field (the refusal is shown), and the list stays on the frame the fields show,
+    // highlight and all, with the refused text kept for correcting. Once mended, the click moves
+    // and the fields follow.
+    void infoDetailAlwaysShowsTheSelectedFrame()
+    {
+        twoReceiveFrames();
+        TF_Rec_Info w(*m_ws, 0);
+        w.show();
+        QApplication::setActiveWindow(&w);
+        QVERIFY(QTest::qWaitForWindowActive(&w));
+        auto *list = w.findChild<QListWidget *>("ListBox1");
+        auto clickFrame = [list](int row) {
+            QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->visualItemRect(list->item(row)).center());
+            QCoreApplication::processEvents();
+        };
+        auto selectedRows = [list] {
+            QList<int> rows;
+            for (const QListWidgetItem *item : list->selectedItems())
+                rows << list->row(item);
+            return rows;
+        };
+        QLineEdit *first = edit(&w, 1);
+        first->setFocus();
+        first->selectAll();
+        QTest::keyClicks(first, "2000");
+        clickFrame(1);
+        QCOMPARE(shownTexts(), QStringList{"Error Byte 1!! Value have to be between 0 to 1439 or none"});
+        QCOMPARE(list->currentRow(), 0);
+        QCOMPARE(selectedRows(), QList<int>{0});
+        QCOMPARE(first->text(), QStringLiteral("2000"));
+        QVERIFY(w.findChild<QWidget *>("Panel3")->isEnabled());   // still the three-byte frame
+        QCOMPARE(QApplication::focusWidget(), first);
+
+        first->selectAll();
+        QTest::keyClicks(first, "12");
+        clickFrame(1);
+        QCOMPARE(shownTexts(), QStringList());
+        QCOMPARE(list->currentRow(), 1);
+        QCOMPARE(selectedRows(), QList<int>{1});
+        QVERIFY(!w.findChild<QWidget *>("Panel2")->isEnabled());   // the one-byte frame
+        QCOMPARE(first->text(), QStringLiteral("none"));
+        QCOMPARE(w.frames().at(0).position[0], 12);
+        w.reject();
     }
 
     void infoReceiveRefusesOverlapsAndOutOfAreaPositions()

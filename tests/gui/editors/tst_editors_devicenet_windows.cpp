@@ -1,4 +1,8 @@
+#include <QApplication>
 #include <QComboBox>
+#include <QMessageBox>
+#include <QTimer>
+#include <QToolTip>
 #include <QLabel>
 #include <QPushButton>
 #include <QTabWidget>
@@ -17,6 +21,7 @@
 #include "gui/editors/TFDefOffset.h"
 #include "gui/shell/MessageBox.h"
 #include "support/TestSupport.h"
+#include "support/TypeKeys.h"
 #include "support/WindowTestSupport.h"
 
 using namespace WindowTestSupport;
@@ -59,7 +64,9 @@ private slots:
         MessageBox::takeShown();
         m_ws = std::make_unique<Workspace>(1, m_home.path());
         m_ws->startUp();
-        const QString name = QStringLiteral("P%1").arg(QTest::currentTestFunction());
+        const QString name = QStringLiteral("P%1_%2")
+                                 .arg(QTest::currentTestFunction())
+                                 .arg(QTest::currentDataTag() ? qHash(QByteArray(QTest::currentDataTag())) : 0u);
         QCOMPARE(m_ws->createProject(name), Workspace::CreateResult::Created);
     }
 
@@ -247,6 +254,90 @@ private slots:
         w.FormShow();
         w.ACG_DN_SlavesClick(1);
         QCOMPARE(w.byteModel(Direction::Out)->index(2, 1).data().toString(), QStringLiteral("11"));
+    }
+
+    // Typing into an Offset cell takes the list's items only: a number past the area is
+    // refused in place (the cell stays open and says what it holds), never taken for the item
+    // it begins with.
+    void typedOffsetsAreItemsOnly_data()
+    {
+        QTest::addColumn<QString>("keys");
+        QTest::addColumn<QString>("cell");
+        QTest::addColumn<bool>("refused");
+        QTest::newRow("40 past 31") << "40\n" << "None" << true;
+        QTest::newRow("32 with Tab") << "32\t" << "None" << true;
+        QTest::newRow("4") << "4\n" << "4" << false;
+        QTest::newRow("30") << "30\n" << "30" << false;
+        QTest::newRow("31 with Tab") << "31\t" << "31" << false;
+        QTest::newRow("n completes None") << "7\nn\n" << "None" << false;
+    }
+    void typedOffsetsAreItemsOnly()
+    {
+        QFETCH(QString, keys);
+        QFETCH(QString, cell);
+        QFETCH(bool, refused);
+        TestSupport::writeFile(file("DNETM_Net.xml"), netFile({"3,0,4"}));
+        TestSupport::writeFile(file("ParGen.xml"), "<Par_Gen><PROFINET_NB_OUT>32</PROFINET_NB_OUT></Par_Gen>");
+        TFDefOffset w(*m_ws, 1);
+        w.show();
+        QApplication::setActiveWindow(&w);
+        QVERIFY(QTest::qWaitForWindowActive(&w));
+        w.findChild<QTabWidget *>("PC_Bytes")->setCurrentIndex(1);
+        auto *out = w.findChild<QTableView *>("ACG_ByteOUT");
+        const QModelIndex index = out->model()->index(1, DNetByteModel::OffsetColumn);
+        out->setCurrentIndex(index);
+        out->setFocus();
+        QVERIFY(TypeKeys::type(keys));
+        QCOMPARE(index.data().toString(), cell);
+        auto *editor = qobject_cast<QComboBox *>(QApplication::focusWidget());
+        QCOMPARE(editor != nullptr, refused);
+        if (refused) {
+            QCOMPARE(editor->objectName(), QStringLiteral("CB_Offset"));
+            QCOMPARE(editor->currentText(), keys.chopped(1));
+            QVERIFY2(QToolTip::text().contains("None or 0 to 31"), qPrintable(QToolTip::text()));
+            // Corrected in place, the value goes in.
+            QVERIFY(TypeKeys::type("31\n"));
+            QCOMPARE(index.data().toString(), QStringLiteral("31"));
+            QVERIFY(!qobject_cast<QComboBox *>(QApplication::focusWidget()));
+        }
+        w.reject();
+    }
+
+    // After the overlap message (a real message box, closed with Enter) the offending cell is
+    // current and the keyboard's: typing corrects it at once, also when OK had been clicked.
+    void theOverlapMessageLeavesTheCellReadyForTyping()
+    {
+        TestSupport::writeFile(file("DNETM_Net.xml"), netFile({"3,0,4", "5,0,3"}));
+        TestSupport::writeFile(file("ParGen.xml"), "<Par_Gen><PROFINET_NB_OUT>32</PROFINET_NB_OUT></Par_Gen>");
+        TFDefOffset w(*m_ws, 1);
+        w.show();
+        QApplication::setActiveWindow(&w);
+        QVERIFY(QTest::qWaitForWindowActive(&w));
+        setOffset(w, Direction::Out, 2, "10");
+        w.ACG_DN_SlavesClick(1);
+        setOffset(w, Direction::Out, 1, "10");
+        w.ACG_DN_SlavesClick(0);
+
+        MessageBox::setScripted(false);
+        QString message;
+        QTimer::singleShot(0, this, [&message] {
+            if (auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget())) {
+                message = box->text();
+                QTest::keyClick(box, Qt::Key_Return);
+            }
+        });
+        QTest::mouseClick(button(&w, "Btn_OK"), Qt::LeftButton);
+        MessageBox::setScripted(true);
+        QVERIFY2(message.startsWith("Error in ByteOUT! The same byte"), qPrintable(message));
+        auto *out = w.findChild<QTableView *>("ACG_ByteOUT");
+        QTRY_COMPARE(QApplication::focusWidget(), static_cast<QWidget *>(out));
+        QCOMPARE(w.shownSlave(), 1);
+        QCOMPARE(out->currentIndex().row(), 1);
+        QVERIFY(TypeKeys::type("11\n"));
+        QCOMPARE(w.byteModel(Direction::Out)->index(1, 1).data().toString(), QStringLiteral("11"));
+        button(&w, "Btn_OK")->click();
+        QCOMPARE(shownTexts(), QStringList());
+        QVERIFY(QFile::exists(file("DNETM_DefOff.xml")));
     }
 
     void cancelWritesNothing()

@@ -24,6 +24,7 @@
 #include "gui/shell/FileDialogs.h"
 #include "gui/shell/MessageBox.h"
 #include "support/TestSupport.h"
+#include "support/WindowTestSupport.h"
 
 namespace {
 
@@ -348,6 +349,100 @@ private slots:
         QCOMPARE(w.nodeItem(2)->text(0), QString("ID 5 - hall"));
         QCOMPARE(w.nodes().at(2).Node_ID_Type, quint8(1));
         QCOMPARE(w.nodes().at(2).Var_List.size(), 1);
+    }
+
+    // The tree's keys run the menu's commands by the same rules; F2 renames in place; every
+    // item shows its whole name as tooltip.
+    void treeKeys()
+    {
+        QVERIFY(!open(10, QByteArray(), kNetwork).isEmpty());
+        TFMeter_Bus w(*m_ws, 10);
+        w.show();
+        auto *tree = child<QTreeWidget>(&w, "TW");
+        auto pick = [tree](QTreeWidgetItem *item) {
+            tree->clearSelection();
+            tree->setCurrentItem(item);
+            item->setSelected(true);
+        };
+
+        // Ctrl+C on a variable, Ctrl+V on another node: the variable is appended there.
+        pick(w.variableItem(0, 0));
+        QTest::keyClick(tree, Qt::Key_C, Qt::ControlModifier);
+        QVERIFY(shownTexts().isEmpty());
+        pick(w.nodeItem(1));
+        QTest::keyClick(tree, Qt::Key_V, Qt::ControlModifier);
+        QCOMPARE(w.nodes().at(1).Var_List.size(), 2);
+        QCOMPARE(w.nodes().at(1).Var_List.at(1).Description, QString("energy"));
+        QVERIFY(w.variableItem(1, 1)->isSelected());
+
+        // On the root Ctrl+C says what the menu says; Ctrl+C on a node copies the node, and
+        // Ctrl+V then pastes a node (asking its address, as the menu does).
+        pick(tree->topLevelItem(0));
+        QTest::keyClick(tree, Qt::Key_C, Qt::ControlModifier);
+        QCOMPARE(shownTexts(), QStringList{Lang::text(779)});
+        pick(w.nodeItem(0));
+        QTest::keyClick(tree, Qt::Key_C, Qt::ControlModifier);
+        QTimer::singleShot(0, this, [&w] {
+            TFNewIDNode *d = w.newIdDialog();
+            child<QRadioButton>(d, "RB_ID_Primary")->setChecked(true);
+            child<QLineEdit>(d, "E_ID_Primary")->setText("9");
+            child<QPushButton>(d, "Btn_OK")->click();
+        });
+        QTest::keyClick(tree, Qt::Key_V, Qt::ControlModifier);
+        QCOMPARE(w.nodes().size(), 3);
+        QCOMPARE(w.nodeItem(2)->text(0), QString("ID 9 - hall"));
+
+        // Delete asks as the menu does: No keeps the node, Yes removes it.
+        pick(w.nodeItem(2));
+        MessageBox::queueAnswer(QMessageBox::No);
+        QTest::keyClick(tree, Qt::Key_Delete);
+        QCOMPARE(shownTexts(), QStringList{Lang::text(773)});
+        QCOMPARE(w.nodes().size(), 3);
+        MessageBox::queueAnswer(QMessageBox::Yes);
+        QTest::keyClick(tree, Qt::Key_Delete);
+        QCOMPARE(w.nodes().size(), 2);
+
+        // F2 edits the variable's description alone; Enter stores it as one undoable change.
+        pick(w.variableItem(1, 1));
+        QTest::keyClick(tree, Qt::Key_F2);
+        auto *editor = tree->findChild<QLineEdit *>("E_Rename");
+        QVERIFY(editor);
+        QCOMPARE(editor->text(), QString("energy"));
+        QTest::keyClicks(editor, "heat energy of the east wing supply line");
+        QTest::keyClick(editor, Qt::Key_Return);
+        QTRY_COMPARE(w.nodes().at(1).Var_List.at(1).Description, QString("heat energy of the east wing supply line"));
+        QCOMPARE(w.variableItem(1, 1)->text(0), QString("VAR - heat energy of the east wing supply line"));
+        QCOMPARE(w.variableItem(1, 1)->toolTip(0), w.variableItem(1, 1)->text(0));
+        QCOMPARE(w.nodeItem(1)->toolTip(0), QString("ID 12345678 - roof"));
+        QCOMPARE(w.nodes().at(1).Var_List.at(1).Type_Of_Data, w.nodes().at(0).Var_List.at(0).Type_Of_Data);
+        // A node's name the same way; the root has none.
+        pick(w.nodeItem(0));
+        QTest::keyClick(tree, Qt::Key_F2);
+        editor = tree->findChild<QLineEdit *>("E_Rename");
+        QVERIFY(editor);
+        QCOMPARE(editor->text(), QString("hall"));
+        QTest::keyClicks(editor, "cellar");
+        QTest::keyClick(editor, Qt::Key_Return);
+        QTRY_COMPARE(w.nodeItem(0)->text(0), QString("ID 5 - cellar"));
+        QVERIFY(!(tree->topLevelItem(0)->flags() & Qt::ItemIsEditable));
+        w.undoStack()->undo();
+        QCOMPARE(w.nodes().at(0).Description, QString("hall"));
+        w.undoStack()->undo();
+        QCOMPARE(w.nodes().at(1).Var_List.at(1).Description, QString("energy"));
+        MessageBox::queueAnswer(QMessageBox::Yes);
+        w.reject();
+    }
+
+    void everyTabShows()
+    {
+        QVERIFY(!open(10, QByteArray(), kNetwork).isEmpty());
+        TFMeter_Bus w(*m_ws, 10);
+        QFont font = w.font();
+        font.setPointSizeF(font.pointSizeF() * 1.5);
+        w.setFont(font);
+        w.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&w));
+        QCOMPARE(WindowTestSupport::hiddenTabs(child<QTabWidget>(&w, "PageControl")), QStringList());
     }
 
     void okChecksTheBytes_data()

@@ -1,4 +1,5 @@
 #include <QAction>
+#include <QApplication>
 #include <QComboBox>
 #include <QElapsedTimer>
 #include <QLabel>
@@ -19,6 +20,7 @@
 #include "gui/shell/MessageBox.h"
 #include "support/MbusSimulator.h"
 #include "support/TestSupport.h"
+#include "support/TypeKeys.h"
 
 namespace {
 
@@ -115,6 +117,29 @@ private slots:
         child<QPushButton>(&s.w, "Btn_SaveConf")->click();
         QVERIFY(shownTexts().isEmpty());
         QVERIFY(!QFile::exists(dir.filePath("M_Bus.xml")));
+    }
+
+    // The address is typed as a user types it: "." moves to the next box, and the scan runs
+    // against the address typed.
+    void dotsMoveBetweenTheAddressBoxes()
+    {
+        MbusSimulator sim;
+        QVERIFY(sim.start(metersAt1And5()));
+        QTemporaryDir dir;
+        ScanWindow s("192.168.2.205", dir.filePath("M_Bus.xml"));
+        QApplication::setActiveWindow(&s.w);
+        QVERIFY(QTest::qWaitForWindowActive(&s.w));
+        auto *first = child<QLineEdit>(&s.w, "E_IP1");
+        first->setFocus(Qt::TabFocusReason);
+        QCoreApplication::processEvents();
+        QVERIFY(TypeKeys::type(sim.address()));
+        QStringList boxes;
+        for (const char *name : {"E_IP1", "E_IP2", "E_IP3", "E_IP4"})
+            boxes << child<QLineEdit>(&s.w, name)->text();
+        QCOMPARE(boxes, sim.address().split('.'));
+        QVERIFY(s.scan("0", "5"));
+        QTRY_COMPARE(s.lines().size(), 6);
+        QCOMPARE(s.lines().at(1), QString("ID = 1\t"));   // found at the address typed
     }
 
     void badRangeIsRefused()

@@ -9,6 +9,7 @@
 #include <QUdpSocket>
 
 #include "core/shell/Workspace.h"
+#include "gui/shell/Ipv4AddressEdit.h"
 #include "gui/shell/MessageBox.h"
 #include "gui/update/TFAdvanceFunctions.h"
 #include "support/AdvancedFunctionsSim.h"
@@ -72,7 +73,7 @@ private slots:
         w.setBindAddress(m_local);
         w.show();
         QVERIFY(w.bound());
-        QCOMPARE(w.findChild<QLineEdit *>("E_IP_Address")->text(), ipText(m_device));
+        QCOMPARE(w.findChild<Ipv4AddressEdit *>("E_IP_Address")->text(), ipText(m_device));
         QTableWidget *acg = table(&w, "ACG");
         QCOMPARE(acg->rowCount(), 1024);
         QCOMPARE(acg->item(0, 3)->text(), QString("Read; Slave ID = 1; Type = Holding Register; Address = 0; NPoint = 10; Mnemonic = M1; "));
@@ -123,6 +124,23 @@ private slots:
             w.grab().save(pictures + QStringLiteral("/advanced_functions.png"));
         w.accept();
         QVERIFY(!w.bound());
+    }
+
+    // At its default size the window shows its four tabs whole, also with a larger font.
+    void everyTabShows()
+    {
+        for (const qreal scale : {1.0, 1.5}) {
+            TFAdvanceFunctions w(*m_ws, 4);
+            w.setBindAddress(m_local);
+            QFont font = w.font();
+            font.setPointSizeF(font.pointSizeF() * scale);
+            w.setFont(font);
+            w.show();
+            QVERIFY(QTest::qWaitForWindowExposed(&w));
+            auto *tabs = w.findChild<QTabWidget *>("PC_Functions");
+            QCOMPARE(tabs->count(), 4);
+            QCOMPARE(WindowTestSupport::hiddenTabs(tabs), QStringList());
+        }
     }
 
     void errorsAndTransparent()
@@ -179,7 +197,7 @@ private slots:
         QCOMPARE(m_sim->received().at(1).bytes, QByteArray("\xB6\xFF\x00", 3));
         QCOMPARE(w.lastCommand(), AdvancedFunctions::Pending::Poll);
         // An address that is not IPv4 is refused before sending.
-        w.findChild<QLineEdit *>("E_IP_Address")->setText("300.1.1.1");
+        w.findChild<Ipv4AddressEdit *>("E_IP_Address")->setText("300.1.1.1");
         button(&w, "Btn_Read_Status")->click();
         QCOMPARE(shownTexts(), QStringList{"Error! The device address \"300.1.1.1\" is not an IPv4 address."});
         QTest::qWait(50);

@@ -161,11 +161,11 @@ private slots:
         QCOMPARE(QApplication::focusWidget(), child<QWidget>(window, "E_IP3"));
         QTest::keyClicks(QApplication::focusWidget(), "2.");
         QCOMPARE(QApplication::focusWidget(), static_cast<QWidget *>(e4));
-        // The last box has no such handler.
+        // A "." after the last octet is not entered.
         e4->clear();
         QTest::keyClicks(e4, "3.");
-        QCOMPARE(e4->text(), QStringLiteral("3."));
-        QCOMPARE(boxes(window), QStringList({"10", "1", "2", "3."}));
+        QCOMPARE(e4->text(), QStringLiteral("3"));
+        QCOMPARE(boxes(window), QStringList({"10", "1", "2", "3"}));
     }
 
     void nextNeedsASuccessfulTest()
