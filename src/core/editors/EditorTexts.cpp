@@ -146,6 +146,21 @@ QString integerForm()
     return QStringLiteral("decimal, or hexadecimal with 0x or $ (8192 = 0x2000 = $2000)");
 }
 
+QString pickListRefused(const QString &typed, const QString &items)
+{
+    return QStringLiteral("\"%1\" is not in the list. Type one of: %2").arg(typed, items);
+}
+
+QString pickListTakes(const QString &item)
+{
+    return QStringLiteral("Tab or Enter takes \"%1\"").arg(item);
+}
+
+QString discardChanges()
+{
+    return QStringLiteral("Discard your changes?");
+}
+
 QString pasteNoText()
 {
     return QStringLiteral("Paste: the clipboard holds no text. Copy cells (tab-separated text) before pasting them.");

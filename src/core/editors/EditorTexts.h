@@ -48,6 +48,13 @@ QString pasteLeftOut(int rows, int columns, int refusedValues);
 // The clipboard holds no text to paste.
 QString pasteNoText();
 
+// Text typed into a pick-list cell that picks none of its items (`items` as PickList::describe
+// gives them); what Tab or Enter would take instead.
+QString pickListRefused(const QString &typed, const QString &items);
+QString pickListTakes(const QString &item);
+// Closing a table window (Escape, Cancel, the close button) with changes not saved.
+QString discardChanges();
+
 // How a number of a hexadecimal nature (an index, a COB-ID) is typed: the hint of its column.
 QString integerForm();
 

@@ -1,6 +1,7 @@
 #include "core/editors/SnmpTrapChecks.h"
 
 #include <QFileInfo>
+#include <QSet>
 
 #include "core/editors/EditorTexts.h"
 #include "core/shell/IntegerRule.h"
@@ -163,7 +164,9 @@ bool isValidIp(const QString &text)
 
 CheckFault check(const SnmpTrapTables &tables, bool conversionShown)
 {
+    // The Description of each enabled row, where it sits (table, 1-based row).
     QStringList descriptions;
+    QList<QPair<int, int>> at;
     const QList<SnmpTrapRow> *lists[] = {&tables.read, &tables.write};
     for (int t = 0; t < 2; ++t) {
         const QList<SnmpTrapRow> &rows = *lists[t];
@@ -178,10 +181,21 @@ CheckFault check(const SnmpTrapTables &tables, bool conversionShown)
             if (text >= 0)
                 return fault(t, i + 1, number, column, text);
             descriptions.append(r.description);
+            at.append({t, i + 1});
         }
     }
-    if (hasDuplicate(descriptions))
-        return duplicates(Txt::DescriptionsDiffer);
+    // The first Description that an earlier row holds already: its cell is the one to change.
+    QSet<QString> seen;
+    for (int i = 0; i < descriptions.size(); ++i) {
+        if (seen.contains(descriptions.at(i))) {
+            CheckFault f = duplicates(Txt::DescriptionsDiffer);
+            f.table = at.at(i).first;
+            f.row = at.at(i).second;
+            f.column = f.table == 1 ? SnmpTrapFile::WriteCell::Description : SnmpTrapFile::ReadCell::Description;
+            return f;
+        }
+        seen.insert(descriptions.at(i));
+    }
     return {};
 }
 

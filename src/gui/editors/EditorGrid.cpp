@@ -9,6 +9,7 @@
 #include <QHelpEvent>
 #include <QKeyEvent>
 #include <QLineEdit>
+#include <QListView>
 #include <QMimeData>
 #include <QStyledItemDelegate>
 #include <QToolTip>
@@ -17,6 +18,7 @@
 #include <climits>
 
 #include "core/editors/EditorTexts.h"
+#include "core/editors/PickList.h"
 #include "core/editors/TableFile.h"
 #include "core/project/ExportTarget.h"
 #include "core/shell/LanguageTable.h"
@@ -32,13 +34,131 @@ constexpr int TextBadCopy = 1101;
 constexpr int TextNoCopy = 1102;
 constexpr int TextOverwriteFile = 1103;
 
-// The text box of a cell editor: the editor itself, or the box of an editable pick list.
+// The text box of a cell editor: the editor itself, or the box of a pick list.
 QLineEdit *lineEditOf(QWidget *editor)
 {
     if (auto *box = qobject_cast<QComboBox *>(editor))
         return box->lineEdit();
     return qobject_cast<QLineEdit *>(editor);
 }
+
+// The editor of a pick-list cell: typed text completes to the column's items as it is typed
+// (the rest of the item selected, so the next key replaces it), Space is a character like any
+// other, and the list the mouse drops shows the items the text narrows it to. In a fixed list
+// Tab and Enter take the item the text picks; text that picks none keeps the cell open and says
+// which items there are (EditorGrid's delegate asks settle()).
+class PickListBox : public QComboBox {
+public:
+    PickListBox(const QStringList &items, bool fixed, QWidget *parent)
+        : QComboBox(parent)
+        , m_items(items)
+        , m_fixed(fixed)
+    {
+        setObjectName(QStringLiteral("PickListBox"));
+        setEditable(true);
+        setInsertPolicy(QComboBox::NoInsert);
+        setCompleter(nullptr);
+        addItems(items);
+        setMaxVisibleItems(20);
+        connect(lineEdit(), &QLineEdit::textEdited, this, [this](const QString &text) { typed(text); });
+    }
+
+    // The cell's text as the editor opened (a value from the file may be no item).
+    void open(const QString &text)
+    {
+        m_original = text;
+        const int i = findText(text);
+        if (i >= 0)
+            setCurrentIndex(i);
+        setEditText(text);
+    }
+
+    // Whether the cell may close with the text: unchanged, empty, or picking an item (then
+    // the item replaces the text). Otherwise the text stays for the user to correct and the
+    // box says which items exist.
+    bool settle()
+    {
+        const QString text = currentText();
+        if (text == m_original || text.trimmed().isEmpty())
+            return true;
+        if (!m_fixed) {
+            // Free text; an item typed in other letter case is the item.
+            const QString item = PickList::completion(m_items, text);
+            if (item.compare(text, Qt::CaseInsensitive) == 0)
+                setEditText(item);
+            return true;
+        }
+        const QString item = PickList::match(m_items, text);
+        if (!item.isEmpty()) {
+            setEditText(item);
+            return true;
+        }
+        tell(EditorTexts::pickListRefused(text.trimmed(), PickList::describe(m_items)));
+        return false;
+    }
+
+    void showPopup() override
+    {
+        // The items the typed text narrows the list to; all of them when it narrows to none.
+        const QStringList shown = PickList::filter(m_items, typedText());
+        if (auto *list = qobject_cast<QListView *>(view())) {
+            for (int i = 0; i < count(); ++i)
+                list->setRowHidden(i, !shown.isEmpty() && !shown.contains(itemText(i)));
+        }
+        QComboBox::showPopup();
+    }
+
+protected:
+    void keyPressEvent(QKeyEvent *event) override
+    {
+        m_deleting = event->key() == Qt::Key_Backspace || event->key() == Qt::Key_Delete;
+        QComboBox::keyPressEvent(event);
+        m_deleting = false;
+    }
+
+private:
+    // The text without the completion shown after it.
+    QString typedText() const
+    {
+        const QLineEdit *line = lineEdit();
+        if (line->hasSelectedText() && line->selectionEnd() == line->text().size())
+            return line->text().left(line->selectionStart());
+        return line->text();
+    }
+
+    void typed(const QString &text)
+    {
+        QLineEdit *line = lineEdit();
+        if (!m_deleting && line->cursorPosition() == text.size()) {
+            const QString item = PickList::completion(m_items, text);
+            if (item.size() > text.size()) {
+                line->setText(text + item.mid(text.size()));
+                line->setModified(true);        // setText clears it: the text is still the user's
+                line->setSelection(int(text.size()), int(item.size() - text.size()));
+            }
+        }
+        if (!m_fixed)
+            return;
+        // Text that only a part of an item matches: say which item Tab takes.
+        const QString item = PickList::match(m_items, text);
+        const bool shown = item.compare(line->text(), Qt::CaseInsensitive) == 0;
+        tell(item.isEmpty() || shown ? QString() : EditorTexts::pickListTakes(item));
+    }
+
+    void tell(const QString &text)
+    {
+        setToolTip(text);
+        if (text.isEmpty())
+            QToolTip::hideText();
+        else
+            QToolTip::showText(mapToGlobal(QPoint(0, height())), text, this);
+    }
+
+    QStringList m_items;
+    bool m_fixed;
+    bool m_deleting = false;
+    QString m_original;
+};
 
 class GridDelegate : public QStyledItemDelegate {
 public:
@@ -48,11 +168,8 @@ public:
     {
         const GridColumn *spec = column(index);
         if (spec && (spec->kind == GridColumn::PickList || spec->kind == GridColumn::EditablePickList)) {
-            auto *box = new QComboBox(parent);
-            box->setEditable(spec->kind == GridColumn::EditablePickList);
-            box->addItems(spec->items);
-            box->setMaxVisibleItems(20);
-            if (spec->maxLength > 0 && box->lineEdit())
+            auto *box = new PickListBox(spec->items, spec->kind == GridColumn::PickList, parent);
+            if (spec->maxLength > 0)
                 box->lineEdit()->setMaxLength(spec->maxLength);
             return box;
         }
@@ -64,13 +181,8 @@ public:
 
     void setEditorData(QWidget *editor, const QModelIndex &index) const override
     {
-        if (auto *box = qobject_cast<QComboBox *>(editor)) {
-            const QString text = index.data(Qt::EditRole).toString();
-            const int i = box->findText(text);
-            if (box->isEditable())
-                box->setEditText(text);
-            else
-                box->setCurrentIndex(i);
+        if (auto *box = dynamic_cast<PickListBox *>(editor)) {
+            box->open(index.data(Qt::EditRole).toString());
             return;
         }
         QStyledItemDelegate::setEditorData(editor, index);
@@ -79,13 +191,31 @@ public:
     void setModelData(QWidget *editor, QAbstractItemModel *model, const QModelIndex &index) const override
     {
         if (auto *box = qobject_cast<QComboBox *>(editor)) {
-            // A fixed list left without a choice keeps the cell's text (a value from the file
-            // that is not in the list).
-            if (box->isEditable() || box->currentIndex() >= 0)
-                model->setData(index, box->currentText(), Qt::EditRole);
+            // The column's rule takes the text: a fixed list an item it picks (text that picks
+            // none leaves the cell as it was).
+            const QString text = box->currentText();
+            if (text == index.data(Qt::EditRole).toString())
+                return;
+            bool accepted = false;
+            const QString cell = m_model->acceptedText(index.column() - 1, text, &accepted);
+            if (accepted)
+                model->setData(index, cell, Qt::EditRole);
             return;
         }
         QStyledItemDelegate::setModelData(editor, model, index);
+    }
+
+protected:
+    bool eventFilter(QObject *object, QEvent *event) override
+    {
+        if (event->type() == QEvent::KeyPress) {
+            const int key = static_cast<QKeyEvent *>(event)->key();
+            const bool leaves = key == Qt::Key_Tab || key == Qt::Key_Backtab || key == Qt::Key_Return
+                                || key == Qt::Key_Enter;
+            if (auto *box = dynamic_cast<PickListBox *>(object); box && leaves && !box->settle())
+                return true;        // the cell stays open with its text
+        }
+        return QStyledItemDelegate::eventFilter(object, event);
     }
 
 private:
@@ -112,8 +242,9 @@ EditorGrid::EditorGrid(QWidget *parent)
     horizontalHeader()->setStretchLastSection(true);
     setSelectionMode(QAbstractItemView::ContiguousSelection);
     setSelectionBehavior(QAbstractItemView::SelectItems);
-    setEditTriggers(QAbstractItemView::DoubleClicked | QAbstractItemView::EditKeyPressed
-                    | QAbstractItemView::AnyKeyPressed | QAbstractItemView::SelectedClicked);
+    // A click only makes a cell current (typing then replaces its text, see startTyping); a
+    // double click or F2 edits the text in place. No key searches the cells.
+    setEditTriggers(QAbstractItemView::DoubleClicked | QAbstractItemView::EditKeyPressed);
     setTabKeyNavigation(true);
     setWordWrap(false);
     setTextElideMode(Qt::ElideRight);
@@ -155,6 +286,14 @@ void EditorGrid::setup(const QList<GridColumn> &columns, int rows, int rowNumber
 void EditorGrid::applyLanguage()
 {
     m_model->applyLanguage();
+}
+
+bool EditorGrid::hasTypedText() const
+{
+    if (!isEditing() || !m_editing.isValid())
+        return false;
+    const QLineEdit *line = lineEditOf(indexWidget(m_editing));
+    return line && line->isModified();
 }
 
 bool EditorGrid::enterJumps() const
@@ -278,29 +417,77 @@ void EditorGrid::moveTo(const QModelIndex &index)
     scrollTo(index);
 }
 
-std::optional<QPair<int, int>> EditorGrid::enterJumpTarget(int row, int column, int rowCount, int columnCount,
-                                                           const std::function<bool(int)> &columnHidden)
+std::optional<QPair<int, int>> EditorGrid::nextCell(int row, int column, int rowCount, int columnCount,
+                                                    const std::function<bool(int, int)> &skipped, bool forward)
 {
-    if (row < 0 || row >= rowCount || column < 1 || column >= columnCount)
+    if (row < 0 || row >= rowCount || column < 0 || column >= columnCount || columnCount < 2)
         return std::nullopt;
     int r = row;
     int c = column;
-    do {
-        ++c;
-        if (c >= columnCount) {
-            c = 1;
-            r = r + 1 >= rowCount ? 0 : r + 1;
+    // At most every cell once: a grid without a cell to go to keeps the current one.
+    for (qint64 left = qint64(rowCount) * columnCount; left > 0; --left) {
+        if (forward) {
+            if (++c >= columnCount) {
+                c = 1;
+                r = r + 1 >= rowCount ? 0 : r + 1;
+            }
+        } else if (--c < 1) {
+            c = columnCount - 1;
+            r = r == 0 ? rowCount - 1 : r - 1;
         }
-    } while (columnHidden(c) && !(r == row && c == column));
-    return QPair<int, int>(r, c);
+        if (r == row && c == column)
+            break;
+        if (!skipped(r, c))
+            return QPair<int, int>(r, c);
+    }
+    return std::nullopt;
+}
+
+std::optional<QPair<int, int>> EditorGrid::enterJumpTarget(int row, int column, int rowCount, int columnCount,
+                                                           const std::function<bool(int)> &columnHidden)
+{
+    if (column < 1)
+        return std::nullopt;
+    const auto to = nextCell(row, column, rowCount, columnCount, [&columnHidden](int, int c) { return columnHidden(c); });
+    return to ? to : std::optional<QPair<int, int>>(QPair<int, int>(row, column));
+}
+
+bool EditorGrid::skippedCell(int row, int column) const
+{
+    if (column < 1 || isColumnHidden(column))
+        return true;
+    const Qt::ItemFlags flags = m_model->flags(m_model->index(row, column));
+    return !(flags & Qt::ItemIsEnabled) || !(flags & (Qt::ItemIsEditable | Qt::ItemIsUserCheckable));
+}
+
+QModelIndex EditorGrid::stepFrom(const QModelIndex &from, bool forward) const
+{
+    if (!from.isValid())
+        return {};
+    const auto to = nextCell(from.row(), from.column(), m_model->rowCount(), m_model->columnCount(),
+                             [this](int r, int c) { return skippedCell(r, c); }, forward);
+    return to ? m_model->index(to->first, to->second) : from;
+}
+
+QModelIndex EditorGrid::moveCursor(CursorAction action, Qt::KeyboardModifiers modifiers)
+{
+    // Tab and Shift+Tab visit the cells a user can change, row after row, by the rule Enter
+    // follows with its preference.
+    if (action == MoveNext || action == MovePrevious)
+        return stepFrom(currentIndex(), action == MoveNext);
+    return QTableView::moveCursor(action, modifiers);
+}
+
+void EditorGrid::keyboardSearch(const QString &)
+{
+    // Letters typed on a cell are its new text (startTyping), never a search for a row.
 }
 
 void EditorGrid::jumpFromCurrent()
 {
     const QModelIndex i = currentIndex();
-    if (const auto to = enterJumpTarget(i.row(), i.column(), m_model->rowCount(), m_model->columnCount(),
-                                        [this](int c) { return isColumnHidden(c); }))
-        moveTo(m_model->index(to->first, to->second));
+    if (i.isValid() && i.column() > 0)
+        moveTo(stepFrom(i, true));
 }
 
 bool EditorGrid::startTyping(QKeyEvent *event)
@@ -312,19 +499,28 @@ bool EditorGrid::startTyping(QKeyEvent *event)
         || (event->modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier)))
         return false;
     const GridColumn &spec = m_model->columns().at(i.column() - 1);
-    // Check boxes take Space; a fixed pick list searches its items with the key.
-    if (spec.kind == GridColumn::CheckBox || spec.kind == GridColumn::PickList)
-        return false;
+    if (spec.kind == GridColumn::CheckBox) {
+        // Space ticks or clears the box as a click does; "Y" and "N" set it.
+        if (!(i.flags() & Qt::ItemIsUserCheckable) || event->key() == Qt::Key_Space)
+            return false;
+        bool accepted = false;
+        const QString value = m_model->acceptedText(i.column() - 1, event->text(), &accepted);
+        if (accepted && !event->text().trimmed().isEmpty())
+            m_model->setCell(i.row(), i.column() - 1, value);
+        return true;
+    }
     if (!(i.flags() & Qt::ItemIsEditable) || !edit(i, AllEditTriggers, nullptr))
         return false;
-    QLineEdit *line = lineEditOf(indexWidget(i));
+    QWidget *editor = indexWidget(i);
+    QLineEdit *line = lineEditOf(editor);
     if (!line)
         return false;
-    // The typed character replaces the cell's text, as in a spreadsheet.
+    // The typed character replaces the cell's text, as in a spreadsheet; the editor itself takes
+    // it (a pick list completes it).
     line->clear();
     QKeyEvent copy(event->type(), event->key(), event->modifiers(), event->text(), event->isAutoRepeat(),
                    ushort(event->count()));
-    QCoreApplication::sendEvent(line, &copy);
+    QCoreApplication::sendEvent(editor, &copy);
     return true;
 }
 

@@ -15,18 +15,29 @@ struct Settings;
 // the program's one-row clipboard, CSV export, auto-size on a header double click and the
 // Enter jump. Rows are numbered from 1 in every routine, as the user sees them.
 //
-// Editing works as in a spreadsheet: typing on a selected cell replaces its text, Tab and
-// Shift+Tab commit and select the next or previous cell, Enter commits and selects the cell
-// below (or jumps to the next field with the Enter preference), Escape drops the edit, F2 or a
-// double click edits the text in place. A rectangle of cells is copied, cut and pasted as
+// Editing works as in a spreadsheet: typing on the current cell replaces its text however it
+// became current (a click, the arrows, Tab, a check message), and never searches the rows; "Y"
+// or "N" sets a check box, Space toggles it. Tab and Shift+Tab commit and select the next or
+// previous cell a user can change (never the row numbers), from the last one of a row to the
+// first one of the next; Enter commits and selects the cell below (or, with the Enter
+// preference, the next cell by the Tab rule); Escape drops the edit of that one cell; F2 or a
+// double click edits the text in place. A pick-list cell takes typing: the text completes to
+// the column's items and Tab or Enter takes the item it picks (PickList::match); in a fixed
+// list text that picks no item keeps the cell open and says which items there are. A rectangle of cells is copied, cut and pasted as
 // tab-separated text through the system clipboard (Ctrl+C, Ctrl+X, Ctrl+V), Delete empties it,
 // Ctrl+A selects every cell; each paste, cut or clear is one undo step.
 class EditorGrid : public QTableView {
     Q_OBJECT
 public:
-    // Where the Enter preference moves the current cell from (row, column) of a grid whose
-    // column 0 holds the row numbers: the next visible data column, else column 1 of the next
-    // row, from the last row to row 1. Nothing for column 0 or outside the grid.
+    // The cell Tab (forward) or Shift+Tab moves to from (row, column) of a grid whose column 0
+    // holds the row numbers: the next cell of the row that is not `skipped`, else the first one
+    // of the next row, from the last row to row 1 (backwards alike). Nothing when no other cell
+    // is left or (row, column) is outside the grid.
+    static std::optional<QPair<int, int>> nextCell(int row, int column, int rowCount, int columnCount,
+                                                   const std::function<bool(int row, int column)> &skipped,
+                                                   bool forward = true);
+    // Where the Enter preference moves the current cell from: nextCell over the columns that
+    // are not hidden. Nothing for column 0 or outside the grid.
     static std::optional<QPair<int, int>> enterJumpTarget(int row, int column, int rowCount, int columnCount,
                                                           const std::function<bool(int)> &columnHidden);
 
@@ -36,6 +47,8 @@ public:
     using QTableView::edit;
     // A cell editor is open.
     bool isEditing() const { return state() == EditingState; }
+    // A cell editor is open and holds text the user typed.
+    bool hasTypedText() const;
     // Columns, rows and the new-row cells; hidden columns are hidden.
     void setup(const QList<GridColumn> &columns, int rows, int rowNumberHeaderText,
                const GridRows::Row &blankRow = {}, const QString &rowNumberHeader = {});
@@ -93,12 +106,19 @@ protected:
     bool edit(const QModelIndex &index, EditTrigger trigger, QEvent *event) override;
     void closeEditor(QWidget *editor, QAbstractItemDelegate::EndEditHint hint) override;
     bool viewportEvent(QEvent *event) override;
+    QModelIndex moveCursor(CursorAction action, Qt::KeyboardModifiers modifiers) override;
+    void keyboardSearch(const QString &search) override;
 
 private:
     bool enterJumps() const;
     void jumpFromCurrent();
+    // Cells Tab and the Enter jump pass over: row numbers, hidden columns, cells a user cannot change.
+    bool skippedCell(int row, int column) const;
+    // The cell after (or before) `from` by nextCell; `from` when there is none.
+    QModelIndex stepFrom(const QModelIndex &from, bool forward) const;
     void moveTo(const QModelIndex &index);
-    // Typing a character on a selected text cell: opens its editor empty and types it there.
+    // Typing a character on the current cell: opens its editor empty and types it there (a
+    // check box takes "Y" or "N").
     bool startTyping(QKeyEvent *event);
     // The visible data columns (view numbering), left to right.
     QList<int> visibleColumns() const;

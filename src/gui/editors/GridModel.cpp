@@ -5,6 +5,7 @@
 #include <QUndoStack>
 
 #include "core/editors/EditorTexts.h"
+#include "core/editors/PickList.h"
 #include "core/editors/TableFile.h"
 #include "core/shell/LanguageTable.h"
 
@@ -189,8 +190,8 @@ QString GridModel::acceptedText(int dataColumn, const QString &text, bool *accep
     case GridColumn::PickList:
         if (trimmed.isEmpty())
             return blankRow().at(dataColumn);
-        if (spec.items.contains(trimmed))
-            return trimmed;
+        if (const QString item = PickList::match(spec.items, trimmed); !item.isEmpty())
+            return item;
         break;
     }
     *accepted = false;

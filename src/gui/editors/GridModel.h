@@ -96,8 +96,8 @@ public:
     void setCell(int row, int dataColumn, const QString &text);
 
     // The cell text that `text` becomes in data column `dataColumn` under the column's editor
-    // rules: plain one-line text; "Y"/"N" in a check box (empty gives the new-row value); an
-    // item of a fixed pick list (empty gives the new-row value). `accepted` is false when the
+    // rules: plain one-line text; "Y"/"N" in a check box (empty gives the new-row value); the
+    // item of a fixed pick list the text picks by PickList::match (empty gives the new-row value). `accepted` is false when the
     // column cannot take the text at all.
     QString acceptedText(int dataColumn, const QString &text, bool *accepted) const;
 

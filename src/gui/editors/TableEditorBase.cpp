@@ -336,6 +336,32 @@ bool TableEditorBase::Controllo_Dati()
     return false;
 }
 
+bool TableEditorBase::hasUnsavedChanges() const
+{
+    if (!m_undo->isClean())
+        return true;
+    for (EditorGrid *grid : m_grids) {
+        if (grid->hasTypedText())
+            return true;
+    }
+    return false;
+}
+
+void TableEditorBase::reject()
+{
+    if (isVisible() && hasUnsavedChanges()
+        && MessageBox::ask(this, EditorTexts::discardChanges(), QMessageBox::Yes | QMessageBox::No,
+                           QMessageBox::Question, QMessageBox::No)
+               != QMessageBox::Yes) {
+        // Keep editing where the keyboard was.
+        activateWindow();
+        if (EditorGrid *grid = m_grids.value(activeTable()))
+            grid->setFocus(Qt::OtherFocusReason);
+        return;
+    }
+    QDialog::reject();
+}
+
 void TableEditorBase::Btn_InsRowClick()
 {
     if (EditorGrid *grid = m_grids.value(activeTable()))

@@ -42,9 +42,10 @@ struct EditorCaptions {
 
 // The modal table window shared by every protocol table editor: the software code and a
 // description on top, one grid or one grid per tab, the row buttons and OK / Cancel. Showing
-// the window reloads its file; OK checks the rows in use, writes the file and closes; Cancel
-// closes without writing. Every edit, row move and paste can be undone (Ctrl+Z) and redone
-// (Ctrl+Shift+Z) while the window is open.
+// the window reloads its file; OK checks the rows in use, writes the file and closes; Cancel,
+// Escape and the close button close without writing, after "Discard your changes?" (keep
+// editing the default answer) when something was changed. Every edit, row move and paste can
+// be undone (Ctrl+Z) and redone (Ctrl+Shift+Z) while the window is open.
 class TableEditorBase : public QDialog {
     Q_OBJECT
 public:
@@ -67,6 +68,11 @@ public:
     int converterType() const { return m_type; }
     // The rows that OK saves: per table, the rows in use (every row when all rows are in use).
     QList<GridRows::Rows> rowsToSave() const;
+    // The file the window edits (its sections and attributes in cell order).
+    const TableFileSpec &fileSpec() const { return m_file; }
+    // Something changed since the window opened (undone changes do not count), or a cell
+    // editor holds typed text.
+    bool hasUnsavedChanges() const;
 
 public slots:
     void Btn_InsRowClick();
@@ -75,6 +81,8 @@ public slots:
     void Btn_PasteRowClick();
     void Btn_Export_CSVClick();
     void Btn_OKClick();
+    // Closes without saving; with changes only after the question.
+    void reject() override;
 
 protected:
     // Called once by the window's constructor.

@@ -8,6 +8,8 @@
 #include <QTimer>
 #include <QFileInfo>
 
+#include <memory>
+
 #include "core/descriptors/EdsWriter.h"
 #include "core/descriptors/GsdWriter.h"
 #include "core/descriptors/GsdmlWriter.h"
@@ -70,15 +72,21 @@ Window &lazily(TFMain &main, Window *&window)
     return *window;
 }
 
+// Where a step action keeps its window: shared by every copy of the action (the main window
+// may call a copy), so that each opening finds the window of the first.
+template <typename Window>
+std::shared_ptr<Window *> windowSlot()
+{
+    return std::make_shared<Window *>(nullptr);
+}
+
 // Wires the step when the type shows it: its window opens modally.
 template <typename Window>
 void wireWindow(TFMain &main, Step step)
 {
     if (!VariantCatalogue::hasStep(main.converterType(), step))
         return;
-    main.setStepAction(step, [&main, window = static_cast<Window *>(nullptr)]() mutable {
-        lazily(main, window).exec();
-    });
+    main.setStepAction(step, [&main, window = windowSlot<Window>()] { lazily(main, *window).exec(); });
 }
 
 void wireDescriptors(TFMain &main)
@@ -113,8 +121,8 @@ void wireDescriptors(TFMain &main)
         main.setStepAction(Step::ProfibusGsd, [&main] { Profibus_GSD(&main, main.workspace()); });
     if (!VariantCatalogue::hasStep(type, Step::ProfinetXml))
         return;
-    main.setStepAction(Step::ProfinetXml, [&main, type, window = static_cast<TFProfinetFileName *>(nullptr)]() mutable {
-        TFProfinetFileName &fileName = lazily(main, window);
+    main.setStepAction(Step::ProfinetXml, [&main, type, window = windowSlot<TFProfinetFileName>()] {
+        TFProfinetFileName &fileName = lazily(main, *window);
         if (fileName.exec() != QDialog::Accepted)
             return;
         const QString composed = fileName.Name_File_XML();
@@ -235,7 +243,7 @@ void wireSteps(TFMain &main)
 
     // Update Device: compile, write the bank files, then the Update Device window; nothing
     // opens when the compile or a write fails.
-    main.setStepAction(Step::UpdateDevice, [&main, window = static_cast<TFBootTCP *>(nullptr)]() mutable {
-        Update_Device(&main, main.workspace(), lazily(main, window));
+    main.setStepAction(Step::UpdateDevice, [&main, window = windowSlot<TFBootTCP>()] {
+        Update_Device(&main, main.workspace(), lazily(main, *window));
     });
 }

@@ -190,7 +190,10 @@ private slots:
         t.write = {goodWrite("temp1")};
         const CheckFault f = SnmpTrapChecks::check(t, false);
         QCOMPARE(f.message, QString("Error!! The Descriptions must be all differents"));
-        QCOMPARE(f.table, -1);
+        // The cell to change: the later of the two.
+        QCOMPARE(f.table, 1);
+        QCOMPARE(f.row, 1);
+        QCOMPARE(f.column, int(SnmpTrapFile::WriteCell::Description));
         t.write[0].enable = "N";
         QVERIFY(SnmpTrapChecks::check(t, false).ok());
 

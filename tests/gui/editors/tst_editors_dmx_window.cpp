@@ -202,7 +202,10 @@ private slots:
         QCOMPARE(m->cell(1, 0), QStringLiteral("0"));
         QTest::keyClick(&w, Qt::Key_Z, Qt::ControlModifier | Qt::ShiftModifier);
         QCOMPARE(m->cell(1, 0), QStringLiteral("12"));
+        MessageBox::queueAnswer(QMessageBox::Yes);      // discard the changes
         button(&w, "Btn_Cancel")->click();
+        QCOMPARE(shownTexts(), QStringList{"Discard your changes?"});
+        QVERIFY(!w.isVisible());
         QVERIFY(!QFile::exists(file(DmxDefaultFile::fileName())));
         // Opening again starts from the file (still missing): every channel 0, nothing to undo.
         w.show();

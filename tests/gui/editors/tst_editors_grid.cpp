@@ -82,6 +82,33 @@ struct TypingGrid {
     }
 };
 
+const QStringList kTypes = {"Coil Status", "Input Status", "Holding Register", "Input Register"};
+
+QStringList numbers(int count)
+{
+    QStringList out;
+    for (int i = 0; i < count; ++i)
+        out << QString::number(i);
+    return out;
+}
+
+// Enable (check box), Type (fixed list), Position (fixed list 0..31), Community (editable
+// list), Name (text), shown with the keyboard.
+struct PickGrid {
+    EditorGrid grid;
+    PickGrid()
+    {
+        grid.setup({GridColumn::checkBox(-1), GridColumn::pickList(-1, kTypes, false),
+                    GridColumn::pickList(-1, numbers(32), false), GridColumn::pickList(-1, {"Zenith", "Harbour"}, true),
+                    GridColumn{-1, "Name"}},
+                   4, -1, {"N", "", "", "", ""});
+        grid.show();
+        grid.activateWindow();
+        grid.setFocus();
+    }
+    QString cell(int row, int dataColumn) const { return grid.gridModel()->cell(row, dataColumn); }
+};
+
 } // namespace
 
 class TestEditorsGrid : public QObject {
@@ -306,11 +333,11 @@ private slots:
 
         QStyleOptionViewItem option;
         QAbstractItemDelegate *delegate = grid.itemDelegate();
-        // A fixed pick list.
+        // A fixed pick list: a box that takes typing, its items in the list.
         const QModelIndex mode = m->index(0, 4);
         m->setCell(0, 3, "from file");
         auto *box = qobject_cast<QComboBox *>(delegate->createEditor(grid.viewport(), option, mode));
-        QVERIFY(box && !box->isEditable());
+        QVERIFY(box && box->isEditable());
         QCOMPARE(box->count(), 2);
         delegate->setEditorData(box, mode);
         delegate->setModelData(box, m, mode);
@@ -318,6 +345,12 @@ private slots:
         box->setCurrentIndex(1);
         delegate->setModelData(box, m, mode);
         QCOMPARE(m->cell(0, 3), QStringLiteral("B"));
+        box->setEditText("a");                                     // typed text takes the item it picks
+        delegate->setModelData(box, m, mode);
+        QCOMPARE(m->cell(0, 3), QStringLiteral("A"));
+        box->setEditText("C");                                     // text that picks none never reaches the cell
+        delegate->setModelData(box, m, mode);
+        QCOMPARE(m->cell(0, 3), QStringLiteral("A"));
         delete box;
         // An editable pick list keeps what is typed.
         const QModelIndex size = m->index(0, 5);
@@ -573,6 +606,163 @@ private slots:
         // A long text stops at the cap, elided.
         QCOMPARE(grid.columnWidth(4), grid.textColumnCap());
         QCOMPARE(grid.textElideMode(), Qt::ElideRight);
+    }
+
+    // A click makes a cell current and typing then replaces its text: never another row's
+    // (no search by the first letter), whether the cell was current already or not, right away
+    // or after the double-click time.
+    void clickThenTypeEditsTheClickedCell()
+    {
+        TypingGrid t(5);
+        EditorGrid &grid = t.grid;
+        QVERIFY(QTest::qWaitForWindowActive(&grid));
+        GridModel *m = grid.gridModel();
+        m->setRows({{"a1", "b1", "", "c1", ""}, {"a2", "b2", "", "c2", ""}, {"temp3", "b3", "", "c3", ""},
+                    {"a4", "b4", "", "c4", ""}, {"a5", "b5", "", "c5", ""}});
+        grid.selectCell(1, 0);
+        QTest::keyClick(&grid, Qt::Key_Down);                          // row 2 current by the arrows
+        QTest::mouseClick(grid.viewport(), Qt::LeftButton, {}, grid.visualRect(m->index(1, 1)).center());
+        type("temp2x\t");
+        QCOMPARE(m->cell(1, 0), QStringLiteral("temp2x"));
+        QCOMPARE(m->cell(2, 0), QStringLiteral("temp3"));
+        QCOMPARE(current(grid), qMakePair(1, 2));
+
+        // Another cell clicked, typing after the double-click time.
+        QTest::mouseClick(grid.viewport(), Qt::LeftButton, {}, grid.visualRect(m->index(3, 4)).center());
+        QTest::qWait(QApplication::doubleClickInterval() + 100);
+        QVERIFY(!grid.isEditing());
+        type("c4new\t");
+        QCOMPARE(m->cell(3, 3), QStringLiteral("c4new"));
+        // The same cell clicked twice apart (current and selected already): typing replaces it.
+        QTest::mouseClick(grid.viewport(), Qt::LeftButton, {}, grid.visualRect(m->index(4, 2)).center());
+        QTest::qWait(QApplication::doubleClickInterval() + 100);
+        QTest::mouseClick(grid.viewport(), Qt::LeftButton, {}, grid.visualRect(m->index(4, 2)).center());
+        QTest::qWait(QApplication::doubleClickInterval() + 100);
+        type("tb5\t");
+        QCOMPARE(m->cell(4, 1), QStringLiteral("tb5"));
+        QCOMPARE(m->cell(4, 0), QStringLiteral("a5"));
+        QCOMPARE(m->cell(1, 1), QStringLiteral("b2"));
+    }
+
+    // Tab visits the cells a user can change: from the row numbers into the row, from the last
+    // cell of a row to the first one of the next, over hidden columns; Shift+Tab walks back.
+    void tabVisitsEditableCellsRowAfterRow()
+    {
+        TypingGrid t(3);
+        EditorGrid &grid = t.grid;
+        QVERIFY(QTest::qWaitForWindowActive(&grid));
+        GridModel *m = grid.gridModel();
+        QTest::mouseClick(grid.viewport(), Qt::LeftButton, {}, grid.visualRect(m->index(1, 0)).center());
+        QCOMPARE(current(grid), qMakePair(1, 0));
+        type("\t");
+        QCOMPARE(current(grid), qMakePair(1, 1));
+        type("x\ty\tz\t4\t");
+        QCOMPARE(m->rows().at(1), QStringList({"x", "y", "", "z", "4"}));
+        QCOMPARE(current(grid), qMakePair(2, 1));                    // the next row, never its number
+        type("\b");
+        QCOMPARE(current(grid), qMakePair(1, 5));
+        // The Enter preference follows the same rule.
+        QVERIFY(EditorGrid::nextCell(1, 5, 3, 6, [](int, int c) { return c == 3; }) == qMakePair(2, 1));
+        QVERIFY(EditorGrid::nextCell(2, 1, 3, 6, [](int r, int c) { return r == 2 || c == 3; }, false) == qMakePair(1, 5));
+        QVERIFY(!EditorGrid::nextCell(0, 1, 1, 2, [](int, int) { return true; }));
+    }
+
+    // Pick-list cells take typing: the text completes to an item, Space is a character, Tab and
+    // Enter take the item the text picks; text that picks none keeps the cell open and names
+    // the items; Escape abandons that cell only.
+    void pickListCellsTakeTyping_data()
+    {
+        QTest::addColumn<int>("dataColumn");
+        QTest::addColumn<QString>("keys");
+        QTest::addColumn<QString>("cell");      // the cell afterwards
+        QTest::addColumn<QString>("refusal");   // a part of the text the open cell shows; empty: it closed
+        QTest::newRow("whole item with a space") << 1 << "Holding Register\t" << "Holding Register" << "";
+        QTest::newRow("letter case and completion") << 1 << "hold\t" << "Holding Register" << "";
+        QTest::newRow("completion through the space") << 1 << "Input R\n" << "Input Register" << "";
+        QTest::newRow("a part of an item") << 1 << "register\t" << "Holding Register" << "";
+        QTest::newRow("no item") << 1 << "Discrete\t" << "Coil Status" << "Coil Status, Input Status, Holding Register, Input Register";
+        QTest::newRow("no item, Enter") << 1 << "Discrete\n" << "Coil Status" << "\"Discrete\" is not in the list";
+        QTest::newRow("number in the list") << 2 << "31\t" << "31" << "";
+        QTest::newRow("number past the list, no prefix") << 2 << "40\t" << "7" << "0 to 31";
+        QTest::newRow("editable list keeps free text") << 3 << "public\t" << "public" << "";
+        QTest::newRow("editable list completes") << 3 << "harb\t" << "Harbour" << "";
+    }
+    void pickListCellsTakeTyping()
+    {
+        QFETCH(int, dataColumn);
+        QFETCH(QString, keys);
+        QFETCH(QString, cell);
+        QFETCH(QString, refusal);
+        PickGrid t;
+        EditorGrid &grid = t.grid;
+        QVERIFY(QTest::qWaitForWindowActive(&grid));
+        grid.gridModel()->setRows({{"Y", "Coil Status", "7", "Zenith", "n"}, {}, {}, {}});
+        grid.selectCell(1, dataColumn);
+        type(keys);
+        QCOMPARE(t.cell(0, dataColumn), cell);
+        QCOMPARE(grid.isEditing(), !refusal.isEmpty());
+        if (refusal.isEmpty()) {
+            QCOMPARE(current(grid), keys.endsWith(QLatin1Char('\n')) ? qMakePair(1, dataColumn + 1) : qMakePair(0, dataColumn + 2));
+            return;
+        }
+        auto *box = qobject_cast<QComboBox *>(QApplication::focusWidget());
+        QVERIFY(box);
+        QVERIFY2(box->toolTip().contains(refusal), qPrintable(box->toolTip()));
+        QCOMPARE(current(grid), qMakePair(0, dataColumn + 1));       // the cell stays current and open
+        // Escape abandons that cell alone: the old value, nothing else changed.
+        type("\x1b");
+        QVERIFY(!grid.isEditing());
+        QCOMPARE(grid.gridModel()->rows().at(0), QStringList({"Y", "Coil Status", "7", "Zenith", "n"}));
+        QCOMPARE(QApplication::focusWidget(), &grid);
+    }
+
+    // A refused number is corrected in the open cell; Backspace takes a completion away.
+    void aRefusedCellIsCorrectedInPlace()
+    {
+        PickGrid t;
+        EditorGrid &grid = t.grid;
+        QVERIFY(QTest::qWaitForWindowActive(&grid));
+        grid.selectCell(1, 2);
+        type("40\t");
+        QVERIFY(grid.isEditing());
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Backspace);
+        type("\t");
+        QCOMPARE(t.cell(0, 2), QStringLiteral("4"));
+        grid.selectCell(1, 1);
+        type("Coil");
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Backspace);   // the completion goes
+        type("\t");
+        QCOMPARE(t.cell(0, 1), QStringLiteral("Coil Status"));           // "Coil" still picks it
+    }
+
+    // "Y" and "N" set a check box, Space toggles it; other letters do nothing.
+    void checkBoxesTakeYAndN()
+    {
+        PickGrid t;
+        EditorGrid &grid = t.grid;
+        QVERIFY(QTest::qWaitForWindowActive(&grid));
+        grid.selectCell(1, 0);
+        type("y");
+        QCOMPARE(t.cell(0, 0), QStringLiteral("Y"));
+        type("q");
+        QCOMPARE(t.cell(0, 0), QStringLiteral("Y"));
+        type("n");
+        QCOMPARE(t.cell(0, 0), QStringLiteral("N"));
+        type(" ");
+        QCOMPARE(t.cell(0, 0), QStringLiteral("Y"));
+        QCOMPARE(current(grid), qMakePair(0, 1));
+    }
+
+    // A pasted cell goes through the pick list's rule.
+    void pasteTakesTheItemTheTextPicks()
+    {
+        PickGrid t;
+        EditorGrid &grid = t.grid;
+        grid.selectCell(1, 1);
+        grid.pasteText("holding register\t40\tpublic\nreg\t0x1F\tx\n");
+        QCOMPARE(grid.gridModel()->rows().at(0), QStringList({"N", "Holding Register", "", "public", ""}));
+        QCOMPARE(grid.gridModel()->rows().at(1), QStringList({"N", "Holding Register", "31", "x", ""}));
+        QCOMPARE(shownTexts(), QStringList{"Paste: 1 value(s) that their column does not take were not pasted."});
     }
 };
 

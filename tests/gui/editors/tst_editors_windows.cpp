@@ -144,7 +144,14 @@ private slots:
         QCOMPARE(w.grid(0)->gridModel()->cell(1, 0), QString());
         w.grid(0)->gridModel()->setCell(0, 7, "changed");
         w.grid(1)->gridModel()->setCell(0, 0, "0x3000");
+        // Cancel with changes asks first; No keeps the window and the changes.
         button(&w, "Btn_Cancel")->click();
+        QCOMPARE(shownTexts(), QStringList{"Discard your changes?"});
+        QVERIFY(w.isVisible());
+        QCOMPARE(w.grid(1)->gridModel()->cell(0, 0), QStringLiteral("0x3000"));
+        MessageBox::queueAnswer(QMessageBox::Yes);
+        button(&w, "Btn_Cancel")->click();
+        QCOMPARE(shownTexts(), QStringList{"Discard your changes?"});
         QVERIFY(!w.isVisible());
         QCOMPARE(w.result(), int(QDialog::Rejected));
         QCOMPARE(TestSupport::readFile(file("SDO_Server_CANopen.xml")), before);
@@ -443,7 +450,9 @@ private slots:
         QCOMPARE(m->rows().at(0).mid(0, 4), QStringList({"8192", "3", "2", "0"}));
         QCOMPARE(w.grid(0)->currentIndex().row(), 1);
         QCOMPARE(w.grid(0)->currentIndex().column(), 3);
+        MessageBox::queueAnswer(QMessageBox::Yes);      // discard the changes
         w.reject();
+        QCOMPARE(shownTexts(), QStringList{"Discard your changes?"});
 
         // Every opening starts there again, also after another tab was left active.
         w.setActiveTable(1);

@@ -86,6 +86,29 @@ private slots:
         QCOMPARE(opened, window);
     }
 
+    // A step's window is made once and opened again on each click (what it was left with is
+    // reloaded as it shows).
+    void aStepOpensTheSameWindowEachTime()
+    {
+        QTemporaryDir home;
+        TFMain main(8, home.path());
+        wireSteps(main);
+        QCOMPARE(main.workspace().createProject("P"), Workspace::CreateResult::Created);
+        QList<QWidget *> opened;
+        for (int i = 0; i < 2; ++i) {
+            QTimer::singleShot(0, this, [&opened] {
+                if (auto *w = qobject_cast<QDialog *>(QApplication::activeModalWidget())) {
+                    opened << w;
+                    w->reject();
+                }
+            });
+            main.stepButton(Step::SdoServer)->click();
+        }
+        QCOMPARE(opened.size(), 2);
+        QCOMPARE(opened.at(1), opened.at(0));
+        QCOMPARE(main.findChildren<QDialog *>(QStringLiteral("TFSet_SDO_Server_Access")).size(), 1);
+    }
+
     void edsStepWritesThePickedFile()
     {
         QTemporaryDir home;
