@@ -171,9 +171,14 @@ bool Ipv4AddressEdit::eventFilter(QObject *watched, QEvent *event)
         // The menu's Paste takes the same way as Ctrl+V.
         QMenu *menu = box->createStandardContextMenu();
         menu->setAttribute(Qt::WA_DeleteOnClose);
-        if (QAction *pasteAction = menu->findChild<QAction *>(QStringLiteral("edit-paste"))) {
-            disconnect(pasteAction, &QAction::triggered, nullptr, nullptr);
-            connect(pasteAction, &QAction::triggered, this, [this, i] { paste(i); });
+        // The line edit's own entry, found by its caption in the line edit's language.
+        const QString caption = QLineEdit::tr("&Paste");
+        for (QAction *action : menu->actions()) {
+            if (!action->text().startsWith(caption))
+                continue;
+            action->setObjectName(QStringLiteral("edit-paste"));
+            disconnect(action, &QAction::triggered, nullptr, nullptr);
+            connect(action, &QAction::triggered, this, [this, i] { paste(i); });
         }
         menu->popup(static_cast<QContextMenuEvent *>(event)->globalPos());
         return true;

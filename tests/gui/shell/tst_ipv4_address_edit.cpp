@@ -1,5 +1,7 @@
 #include <QApplication>
 #include <QClipboard>
+#include <QContextMenuEvent>
+#include <QMenu>
 #include <QLineEdit>
 #include <QSignalSpy>
 #include <QTest>
@@ -131,6 +133,24 @@ private slots:
         QApplication::clipboard()->setText(clipboard);
         QTest::keyClick(f.address->box(box), Qt::Key_V, Qt::ControlModifier);
         QCOMPARE(f.octets(), octets);
+    }
+
+    // The Paste of a box's context menu takes the same way as Ctrl+V.
+    void contextMenuPaste()
+    {
+        Form f("192.168.2.205", 1);
+        QVERIFY(f.active);
+        QApplication::clipboard()->setText("10.20.30.40");
+        QLineEdit *box = f.address->box(1);
+        QContextMenuEvent event(QContextMenuEvent::Keyboard, box->rect().center(), box->mapToGlobal(box->rect().center()));
+        QCoreApplication::sendEvent(box, &event);
+        QMenu *menu = nullptr;
+        QTRY_VERIFY((menu = qobject_cast<QMenu *>(QApplication::activePopupWidget())));
+        QAction *paste = menu->findChild<QAction *>("edit-paste");
+        QVERIFY(paste);
+        paste->trigger();
+        menu->close();
+        QCOMPARE(f.octets(), (QStringList{"10", "20", "30", "40"}));
     }
 
     // A box taking the keyboard has its text selected: typing replaces the octet.
