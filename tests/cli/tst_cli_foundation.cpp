@@ -76,6 +76,9 @@ private slots:
             {"../x", "Error! Name project is not valid"},
             {"a/b", "Error! Name project is not valid"},
             {"", "Error! Name Project is not valid"},
+            {" ", "Error! Name Project is not valid"},
+            {"abc ", "Error! Name project is not valid"},
+            {" abc", "Error! Name project is not valid"},
             {"A", "Error! Name project is not valid because directory already exists"}};
         for (const auto &[name, message] : refused) {
             r = runCli({"--home", home.path(), "new", name});
@@ -90,6 +93,32 @@ private slots:
         r = runCli({"--home", home.path(), "list"});
         QCOMPARE(r.exitCode, 0);
         QCOMPARE(r.out, QByteArray("A\nB\n"));
+    }
+
+    // A program folder or PROJECTS that is not a folder has no list to print: an error, not
+    // an empty list.
+    void listNeedsFolders_data()
+    {
+        QTest::addColumn<QString>("file");
+        QTest::addColumn<QString>("message");
+        QTest::newRow("home a file") << "home" << "The program folder %1 is not a folder.";
+        QTest::newRow("PROJECTS a file") << "home/PROJECTS" << "%1 is not a folder.";
+    }
+
+    void listNeedsFolders()
+    {
+        QFETCH(QString, file);
+        QFETCH(QString, message);
+        QTemporaryDir dir;
+        if (file != "home")
+            QVERIFY(QDir().mkpath(dir.filePath("home")));
+        QVERIFY(TestSupport::writeFile(dir.filePath(file), "x"));
+        for (const QStringList &json : {QStringList(), QStringList{"--json"}}) {
+            const auto r = runCli(QStringList{"--home", dir.filePath("home"), "list"} + json);
+            QCOMPARE(r.exitCode, 1);
+            QCOMPARE(QString::fromUtf8(r.err.trimmed()), message.arg(dir.filePath(file)));
+            QCOMPARE(r.out, QByteArray());
+        }
     }
 
     void helpAndVersion()

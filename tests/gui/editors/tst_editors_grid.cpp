@@ -239,8 +239,15 @@ private slots:
 
         // Characters of the 8-bit code page.
         grid.gridModel()->setCell(0, 1, QStringLiteral("€ü"));
-        QVERIFY(grid.writeCsv(path));
+        QVERIFY(grid.writeCsv(path, dir.path()));
         QVERIFY(TestSupport::readFile(path).contains("Y;\x80\xfc;A;\r\n"));
+        // A text the code page cannot hold is refused, and the file stays as it was.
+        const QByteArray written = TestSupport::readFile(path);
+        grid.gridModel()->setCell(1, 1, QStringLiteral("\u6e29\u5ea6"));
+        QString error;
+        QVERIFY(!grid.writeCsv(path, dir.path(), &error));
+        QVERIFY2(error.startsWith("Error! Row 2, column \"Name\": the text"), qPrintable(error));
+        QCOMPARE(TestSupport::readFile(path), written);
     }
 
     void enterJumps()
