@@ -61,6 +61,9 @@ public:
         addItems(items);
         setMaxVisibleItems(20);
         connect(lineEdit(), &QLineEdit::textEdited, this, [this](const QString &text) { typed(text); });
+        // An item picked with the arrows or from the list is the text from then on.
+        connect(this, &QComboBox::currentIndexChanged, this, [this](int i) { m_typed = itemText(i); });
+        view()->installEventFilter(this);
     }
 
     // The cell's text as the editor opened (a value from the file may be no item).
@@ -71,6 +74,7 @@ public:
         if (i >= 0)
             setCurrentIndex(i);
         setEditText(text);
+        m_typed = text;
     }
 
     // Whether the cell may close with the text: unchanged, empty, or picking an item (then
@@ -100,7 +104,7 @@ public:
     void showPopup() override
     {
         // The items the typed text narrows the list to; all of them when it narrows to none.
-        const QStringList shown = PickList::filter(m_items, typedText());
+        const QStringList shown = PickList::filter(m_items, m_typed);
         if (auto *list = qobject_cast<QListView *>(view())) {
             for (int i = 0; i < count(); ++i)
                 list->setRowHidden(i, !shown.isEmpty() && !shown.contains(itemText(i)));
@@ -109,6 +113,31 @@ public:
     }
 
 protected:
+    // The dropped list never swallows typing: Tab takes the item it shows current and moves
+    // on as in the cell, a character closes the list and goes on in the text.
+    bool eventFilter(QObject *object, QEvent *event) override
+    {
+        if (object == view() && event->type() == QEvent::KeyPress) {
+            auto *key = static_cast<QKeyEvent *>(event);
+            const bool move = key->key() == Qt::Key_Tab || key->key() == Qt::Key_Backtab;
+            const bool character = !key->text().isEmpty() && key->text().at(0).isPrint()
+                                   && !(key->modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier));
+            if (move || character) {
+                const QModelIndex current = view()->currentIndex();
+                if (move && current.isValid())
+                    setEditText(itemText(current.row()));
+                hidePopup();
+                if (!move)
+                    lineEdit()->setText(m_typed);       // the key goes on after what was typed
+                QKeyEvent copy(key->type(), key->key(), key->modifiers(), key->text(), key->isAutoRepeat(),
+                               ushort(key->count()));
+                QCoreApplication::sendEvent(this, &copy);
+                return true;
+            }
+        }
+        return QComboBox::eventFilter(object, event);
+    }
+
     void keyPressEvent(QKeyEvent *event) override
     {
         m_deleting = event->key() == Qt::Key_Backspace || event->key() == Qt::Key_Delete;
@@ -117,17 +146,9 @@ protected:
     }
 
 private:
-    // The text without the completion shown after it.
-    QString typedText() const
-    {
-        const QLineEdit *line = lineEdit();
-        if (line->hasSelectedText() && line->selectionEnd() == line->text().size())
-            return line->text().left(line->selectionStart());
-        return line->text();
-    }
-
     void typed(const QString &text)
     {
+        m_typed = text;
         QLineEdit *line = lineEdit();
         if (!m_deleting && line->cursorPosition() == text.size()) {
             const QString item = PickList::completion(m_items, text);
@@ -158,6 +179,7 @@ private:
     bool m_fixed;
     bool m_deleting = false;
     QString m_original;
+    QString m_typed;        // the text as typed, without the completion shown after it
 };
 
 class GridDelegate : public QStyledItemDelegate {

@@ -3,6 +3,7 @@
 #include <QComboBox>
 #include <QHeaderView>
 #include <QLineEdit>
+#include <QListView>
 #include <QMimeData>
 #include <QTemporaryDir>
 #include <QTest>
@@ -770,6 +771,54 @@ private slots:
         QCOMPARE(grid.gridModel()->rows().at(0), QStringList({"N", "Holding Register", "", "public", ""}));
         QCOMPARE(grid.gridModel()->rows().at(1), QStringList({"N", "Holding Register", "31", "x", ""}));
         QCOMPARE(shownTexts(), QStringList{"Paste: 1 value(s) that their column does not take were not pasted."});
+    }
+
+    // The list dropped from a pick-list cell (Alt+Down, F4 or the mouse) shows the items the
+    // text narrows it to and swallows no key: Tab takes the item it shows current and moves on,
+    // a character closes it and goes on in the text.
+    void aDroppedListSwallowsNoKey()
+    {
+        PickGrid t;
+        EditorGrid &grid = t.grid;
+        QVERIFY(QTest::qWaitForWindowActive(&grid));
+        grid.selectCell(1, 1);
+        type("in");
+        auto *box = qobject_cast<QComboBox *>(QApplication::focusWidget());
+        QVERIFY(box);
+        QTest::keyClick(box, Qt::Key_Down, Qt::AltModifier);
+        QTRY_VERIFY(box->view()->isVisible());
+        auto *list = qobject_cast<QListView *>(box->view());
+        QVERIFY(list);
+        QStringList shown;
+        for (int i = 0; i < box->count(); ++i) {
+            if (!list->isRowHidden(i))
+                shown << box->itemText(i);
+        }
+        QCOMPARE(shown, QStringList({"Input Status", "Holding Register", "Input Register"}));
+        QTest::keyClick(list, Qt::Key_Down);
+        QTest::keyClick(list, Qt::Key_Tab);
+        QTRY_VERIFY(!box->view()->isVisible());
+        QCOMPARE(t.cell(0, 1), list->model()->index(list->currentIndex().row(), 0).data().toString());
+        QCOMPARE(current(grid), qMakePair(0, 3));
+        QCOMPARE(QApplication::focusWidget(), &grid);
+
+        // Typing into an open list goes on in the text. (The offscreen platform leaves no window
+        // active once a popup has closed: the grid's window is made active again.)
+        QTest::qWait(50);
+        grid.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&grid));
+        grid.selectCell(2, 1);
+        type("c");
+        box = qobject_cast<QComboBox *>(QApplication::focusWidget());
+        QVERIFY(box);
+        QTest::keyClick(box, Qt::Key_F4);
+        QTRY_VERIFY(box->view()->isVisible());
+        QTest::keyClicks(box->view(), "oil");
+        QTRY_VERIFY(!box->view()->isVisible());
+        QCOMPARE(box->currentText(), QStringLiteral("coil Status"));      // as typed, completed
+        QTest::keyClick(box, Qt::Key_Tab);
+        QCOMPARE(t.cell(1, 1), QStringLiteral("Coil Status"));
+        QCOMPARE(current(grid), qMakePair(1, 3));
     }
 };
 
