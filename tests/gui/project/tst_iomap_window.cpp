@@ -3,6 +3,7 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
+#include "core/shell/AtomicFile.h"
 #include "gui/project/ProcessImageGrid.h"
 #include "gui/project/TFIOMap.h"
 #include "support/TestSupport.h"
@@ -59,8 +60,11 @@ private slots:
         if (QDir(shots).exists())
             window.grab().save(shots + QStringLiteral("/iomap.png"));
 
-        // Saving a table file is followed: the collision goes when row 3 moves.
-        writeProject(dir.path(), readRow(0, 2, "first") + readRow(4, 4, "second") + readRow(12, 2, "third"));
+        // Saving a table file (as the windows do, by replacing it) is followed: the collision
+        // goes when row 3 moves.
+        QVERIFY(AtomicFile::write(dir.filePath("ModbusM_SetAccess.xml"),
+                                  "<EtherNetIP_to_Modbus><Modbus_Read>" + readRow(0, 2, "first") + readRow(4, 4, "second")
+                                      + readRow(12, 2, "third") + "</Modbus_Read><Modbus_Write/></EtherNetIP_to_Modbus>"));
         QTRY_VERIFY(window.grids().first()->byteColour(9) != QColor(Qt::red));
     }
 };
