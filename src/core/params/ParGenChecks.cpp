@@ -4,8 +4,10 @@
 
 #include "core/descriptors/GsdmlWriter.h"
 #include "core/params/ParGenForm.h"
+#include "core/params/ParGenKeys.h"
 #include "core/params/ParGenSchema.h"
 #include "core/shell/IntegerRule.h"
+#include "core/shell/LanguageIndex.h"
 #include "core/shell/LanguageTable.h"
 #include "core/shell/VariantCatalogue.h"
 
@@ -14,8 +16,9 @@ using VariantCatalogue::oneOf;
 namespace {
 
 const QString kNbIn = QStringLiteral("E_NB_IN_PROFINET");
-// The caption of the name of station ("PROFINET Name of Station").
+// The caption of the name of station ("PROFINET Name of Station", "SNMP Name of Station").
 constexpr int kStationNameCaption = 93;
+constexpr int kSnmpStationNameCaption = 864;
 const QString kNbOut = QStringLiteral("E_NB_OUT_PROFINET");
 
 // Each check returns true when it passes; the first failure is kept in `result`.
@@ -46,11 +49,36 @@ public:
         const qint64 v = num(control);
         return (v >= lo && v <= hi) || fail(textIndex, control);
     }
-    // A range whose message ends with its upper bound.
-    bool rangeShowingTop(const QString &control, qint64 hi, int textIndex)
+    // A range whose message ends with its upper bound. The bound is the size of an area (the
+    // box `area`) less the bytes `need` the value reserves from there on; an area smaller than
+    // that leaves no value at all, and the message then says how large the area must be
+    // instead of showing a bound below 0.
+    bool rangeShowingTop(const QString &control, const QString &area, qint64 need, int textIndex)
     {
+        const qint64 hi = num(area) - need;
         const qint64 v = num(control);
-        return (v >= 0 && v <= hi) || failWith(textIndex, control, hi);
+        if (v >= 0 && v <= hi)
+            return true;
+        if (hi < 0)
+            return areaTooSmall(textIndex, area, need);
+        return failWith(textIndex, control, hi);
+    }
+    // "To use <what> the Profinet needs in Input|Output at least <need> bytes", in the words of
+    // the Triggered SDO messages; `textIndex` is the range message, whose subject and
+    // "Error ...!! " prefix it keeps.
+    bool areaTooSmall(int textIndex, const QString &area, qint64 need)
+    {
+        const QString range = Lang::text(textIndex);
+        const qsizetype mark = range.indexOf(QLatin1String("!! "));
+        const QString prefix = mark < 0 ? QString() : range.left(mark + 3);
+        qsizetype end = range.indexOf(QLatin1String(" must be between"));
+        if (end < 0)
+            end = range.size();
+        const QString subject = range.mid(prefix.size(), end - prefix.size()).trimmed();
+        return fail(textIndex, area,
+                    prefix + QStringLiteral("To use the ") + subject + QStringLiteral(" the Profinet needs in ")
+                        + (area == kNbIn ? QStringLiteral("Input") : QStringLiteral("Output"))
+                        + QStringLiteral(" at least ") + QString::number(need) + QStringLiteral(" bytes"));
     }
 
     // Four octet boxes each, then four mask boxes, then (when the gateway is used) four
@@ -101,7 +129,7 @@ public:
     {
         if (!ticked(QStringLiteral("CB_PROFINET_En_Diagnostic")))
             return true;
-        return rangeShowingTop(QStringLiteral("E_PROFINET_Diagnostic_Address"), num(kNbOut) - reserve, 712);
+        return rangeShowingTop(QStringLiteral("E_PROFINET_Diagnostic_Address"), kNbOut, reserve, 712);
     }
 
     bool step1();
@@ -109,6 +137,7 @@ public:
     bool step3();
     bool step4();
     bool stationName();
+    bool textLengths();
     bool canopen();
     bool modbusMaster();
 
@@ -167,10 +196,10 @@ bool Checker::canopen()
             && !range(QStringLiteral("E_PROFINET_Node_Not_Present"), 0, 255, 1859))
             return false;
         if (ticked(QStringLiteral("CB_PROFINET_CANopen_CMD"))
-            && !rangeShowingTop(QStringLiteral("E_PROFINET_CANopen_CMD"), nbOut - 14, 976))
+            && !rangeShowingTop(QStringLiteral("E_PROFINET_CANopen_CMD"), kNbOut, 14, 976))
             return false;
         if (ticked(QStringLiteral("CB_PROFINET_En_Status_Byte"))
-            && !rangeShowingTop(QStringLiteral("E_PROFINET_En_Status_Byte"), nbOut - 2, 1854))
+            && !rangeShowingTop(QStringLiteral("E_PROFINET_En_Status_Byte"), kNbOut, 2, 1854))
             return false;
         if (ticked(QStringLiteral("CB_PROFINET_En_TimeOut_Sync"))
             && !range(QStringLiteral("E_PROFINET_TimeOut_Sync"), 1, 10000000, 1856))
@@ -187,11 +216,11 @@ bool Checker::canopen()
     if (ticked(QStringLiteral("CB_CANopen_En_TSDO"))) {
         if (nbIn < 10)
             return fail(993, kNbIn);
-        if (!rangeShowingTop(QStringLiteral("E_CANopen_TSDO_Add_In"), nbIn - 10, 994))
+        if (!rangeShowingTop(QStringLiteral("E_CANopen_TSDO_Add_In"), kNbIn, 10, 994))
             return false;
         if (nbOut < 5)
             return fail(995, kNbOut);
-        if (!rangeShowingTop(QStringLiteral("E_CANopen_TSDO_Add_Out"), nbOut - 5, 996))
+        if (!rangeShowingTop(QStringLiteral("E_CANopen_TSDO_Add_Out"), kNbOut, 5, 996))
             return false;
     }
     if (!range(QStringLiteral("E_CANopen_HeartBeatTime"), 10, 30000, 1832))
@@ -199,6 +228,8 @@ bool Checker::canopen()
     const QString idBaud = QStringLiteral("E_CANopen_ID_BAUD_Profinet");
     if (!r.snmpAgent && ticked(QStringLiteral("CB_CANopen_ID_BAUD_Profinet"))) {
         const qint64 v = num(idBaud);
+        if (nbIn < 2)
+            return areaTooSmall(1848, kNbIn, 2);
         if (v < 0 || v > nbIn - 2) {
             // The one message with a placeholder: "%d" is replaced as text, never used as a format.
             QString message = Lang::text(1848);
@@ -226,7 +257,7 @@ bool Checker::modbusMaster()
     // "958 + that number": the message ends with the upper bound of the range, NB_IN minus the
     // number of Modbus polls, as every other range message does.
     if (ticked(QStringLiteral("CB_PROFINET_En_Modbus_Poll"))
-        && !rangeShowingTop(QStringLiteral("E_PROFINET_ModPolls_Address"), num(kNbIn) - f.numModbusPolls(), 958))
+        && !rangeShowingTop(QStringLiteral("E_PROFINET_ModPolls_Address"), kNbIn, f.numModbusPolls(), 958))
         return false;
     const QString stop = QStringLiteral("CB_Stop_Modbus_Master");
     if (pos(stop) == 1 && pos(QStringLiteral("CB_Par_Modbus_Master")) != 0)
@@ -247,7 +278,7 @@ bool Checker::step4()
             return false;
         // "1839 + that number": the upper bound, NB_OUT minus the number of CAN polls.
         if (r.pollCount == PollCount::CanFrames && ticked(QStringLiteral("CB_PROFINET_En_Modbus_Poll")))
-            return rangeShowingTop(QStringLiteral("E_PROFINET_ModPolls_Address"), num(kNbOut) - f.numCanPolls(), 1839);
+            return rangeShowingTop(QStringLiteral("E_PROFINET_ModPolls_Address"), kNbOut, f.numCanPolls(), 1839);
         return true;
     }
     if (side == G::DeviceNetMaster)
@@ -350,10 +381,86 @@ bool Checker::stationName()
                                      "with \"-\"), 240 characters at most; no blanks, capitals or other signs."));
 }
 
+namespace {
+
+// The caption of a text box whose length is limited, as the window labels it (the SNMP agents
+// call their name of station "SNMP Name of Station").
+int textCaption(const QString &control, bool snmpAgent)
+{
+    namespace SC = LangIndex::SetCommunication;
+    if (control == QLatin1String("E_SNMP_Name_Of_Station") || (snmpAgent && control == QLatin1String("E_Profinet_Name_Station")))
+        return kSnmpStationNameCaption;
+    if (control.endsWith(QLatin1String("_Contact")))
+        return SC::Contact;
+    if (control.endsWith(QLatin1String("_Location")))
+        return SC::Location;
+    if (control.endsWith(QLatin1String("_User")))
+        return SC::SnmpUser;
+    if (control.endsWith(QLatin1String("_Auth_Pass")))
+        return SC::SnmpAuthority;
+    if (control.endsWith(QLatin1String("_Priv_Pass")))
+        return SC::SnmpPrivacy;
+    return kStationNameCaption;
+}
+
+} // namespace
+
+// The names and pass phrases go to fixed fields of the device, as many characters as their
+// boxes take: a longer text (read from the file; the box takes no more when typed) would be
+// cut or run into the next field. Only the boxes on screen count: the others are not compiled.
+bool Checker::textLengths()
+{
+    for (const QString &control : f.controlNames()) {
+        const int limit = f.maxLength(control);
+        if (limit <= 0 || f.kind(control) != ParGenControlKind::Edit || !f.visible(control)
+            || f.text(control).size() <= limit)
+            continue;
+        const bool snmp = VariantCatalogue::record(t).snmpAgent || control.contains(QLatin1String("SNMP"));
+        const int caption = textCaption(control, VariantCatalogue::record(t).snmpAgent);
+        const QString group = snmp ? QStringLiteral("SNMP") : QStringLiteral("PROFINET");
+        return fail(caption, control,
+                    QStringLiteral("Error ") + group + QStringLiteral("!! ") + Lang::text(caption).trimmed()
+                        + QStringLiteral(" must have at max ") + QString::number(limit) + QStringLiteral(" characters"));
+    }
+    return true;
+}
+
 ParGenCheckResult Controllo_Dati(const ParGenForm &form)
 {
     Checker c(form);
-    if (c.step1() && c.step2() && c.step3() && c.step4() && c.stationName())
+    if (c.step1() && c.step2() && c.step3() && c.step4() && c.stationName() && c.textLengths())
         return {};
     return c.result;
 }
+
+namespace ParGenChecks {
+
+ParGenCheckResult storedValues(const ParGenForm &form, const ParGenKeys &keys)
+{
+    ParGenCheckResult result;
+    for (const ParGenKey &k : ParGenSchema::keys(form.type())) {
+        const bool list = k.encoding == ParGenEncoding::Index;
+        if ((!list && k.encoding != ParGenEncoding::Switch) || !keys.has(k.key) || !form.hasControl(k.control))
+            continue;
+        // A switch is 0 or 1: the window ticks it for "1" alone, the compile reads the number.
+        const int items = list ? int(ParGenSchema::items(k.list).size()) : 2;
+        if (items == 0)
+            continue;
+        const QString text = keys.text(k.key);
+        const std::optional<qint64> v = IntegerRule::toInt64(text);
+        if (list ? v && *v >= 0 && *v < items : text == QLatin1String("0") || text == QLatin1String("1"))
+            continue;
+        result.textIndex = 0;   // no language entry: the message is built here
+        result.control = k.control;
+        // The value itself is not repeated: it may be any length.
+        result.message = QStringLiteral("Error! ParGen.xml: the value of ") + k.key
+                         + (list ? QStringLiteral(" is not a position of its list (0 to ") + QString::number(items - 1)
+                                       + QStringLiteral(")")
+                                 : QStringLiteral(" is neither 0 nor 1"))
+                         + QStringLiteral("; the window would show and save another choice than the compile takes.");
+        return result;
+    }
+    return result;
+}
+
+} // namespace ParGenChecks
