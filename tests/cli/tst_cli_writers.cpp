@@ -386,8 +386,8 @@ private slots:
         const QByteArray before = TestSupport::readFile(project + "/ModbusM_SetAccess.xml");
         const auto r = runCli(base(home, 4) << "import-csv" << "P" << "read" << home.filePath("t.csv"));
         QCOMPARE(r.exitCode, 1);
-        QCOMPARE(r.err.trimmed(), QByteArray("Error PROFINET!! There is no room for this address: it needs 65 bytes and "
-                                             "Number Bytes IN is 20."));
+        QCOMPARE(r.err.trimmed(), QByteArray("Error PROFINET!! To use the Modbus Polls Address the Profinet needs in Input at "
+                                             "least 65 bytes"));
         QCOMPARE(TestSupport::readFile(project + "/ModbusM_SetAccess.xml"), before);
     }
 };

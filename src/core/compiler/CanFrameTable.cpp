@@ -102,15 +102,18 @@ bool CanFrameTable::readInfo(const QString &projectFolder, bool receive, int fir
             // 65535 is "none", stored as -1; anything else must lie inside the data area, or the
             // device would place the byte outside it.
             if (position != 65535 && (position < 0 || position >= area)) {
+                // An area of no byte has no first and last position to show.
+                const QString positions = area > 0 ? QStringLiteral("0 to %1, or 65535 for none").arg(area - 1)
+                                                   : QStringLiteral("only 65535 for none");
                 if (error)
                     *error = row.where()
                              + QStringLiteral(": byte %1 of the frame %2 goes to %3, outside the data area of %4 bytes "
-                                              "(0 to %5, or 65535 for none).")
+                                              "(%5).")
                                    .arg(k + 1)
                                    .arg(QStringLiteral("0x") + QString::number(ImageBytes::get32(m_bytes, at) & 0x7FFFFFFFu, 16).toUpper())
                                    .arg(position)
-                                   .arg(area)
-                                   .arg(area - 1);
+                                   .arg(qMax(area, 0))
+                                   .arg(positions);
                 return false;
             }
             ImageBytes::put16(m_bytes, at + 16 + 2 * k, position == 65535 ? 0xFFFFu : quint32(position));

@@ -62,13 +62,10 @@ bool DeviceNetTableImage::read(const QString &projectFolder, int sizeIn, int siz
             return false;
         }
         // The start positions are 16-bit fields of the device.
-        if (startIn > 0xFFFF || startOut > 0xFFFF) {
+        const QString start = DeviceNetChecks::startPosition(r + 1, startIn, startOut);
+        if (!start.isEmpty()) {
             if (error)
-                *error = DeviceNetFiles::netFileName() + QStringLiteral(", row ") + QString::number(r + 1)
-                         + QStringLiteral(": the slave would start at ") + (startIn > 0xFFFF ? QStringLiteral("input")
-                                                                                               : QStringLiteral("output"))
-                         + QStringLiteral(" position ") + QString::number(startIn > 0xFFFF ? startIn : startOut)
-                         + QStringLiteral(" of the gathered data; the device counts positions up to 65535 only.");
+                *error = start;
             return false;
         }
         const int at = r * NodeRecordSize;

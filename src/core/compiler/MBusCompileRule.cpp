@@ -8,14 +8,13 @@
 #include "core/compiler/SnmpTrapTable.h"
 #include "core/editors/SnmpTrapFile.h"
 #include "core/mbus/MBusLayout.h"
+#include "core/mbus/MBusNetworkChecks.h"
 #include "core/mbus/MBusNetworkFile.h"
 #include "core/mbus/MBusTables.h"
 #include "core/params/SnmpMapType.h"
 #include "core/shell/VariantCatalogue.h"
 
 namespace {
-
-constexpr int VifAsciiLimit = 255;
 
 // What the settings of ParGen.xml give the image and the blocks (only when the file exists).
 struct Settings {
@@ -301,17 +300,15 @@ int buildValueList(const Job &job, QByteArray &bytes)
     return count;
 }
 
-bool checkVifTexts(const Job &job, QString *error)
+// The variables laid out must be ones the device can read (the project check refuses the same
+// in every variable of the file).
+bool checkVariables(const Job &job, QString *error)
 {
     for (const MBusLayout::Node &n : job.layout.nodes) {
         for (const MBusLayout::Variable &lv : n.variables) {
-            const TVariabile &v = job.nodes.at(n.index).Var_List.at(lv.index);
-            if (storesVifText(v) && v.VIF_ASCII.size() > VifAsciiLimit) {
-                *error = QStringLiteral("%1, node %2, variable %3: the attribute \"VIF_ASCII\" is longer than %4 characters.")
-                             .arg(MBusNetworkFile::fileName())
-                             .arg(n.index + 1)
-                             .arg(lv.index + 1)
-                             .arg(VifAsciiLimit);
+            const QString fault = MBusNetworkChecks::variableFault(n.index, lv.index, job.nodes.at(n.index).Var_List.at(lv.index));
+            if (!fault.isEmpty()) {
+                *error = fault;
                 return false;
             }
         }
@@ -382,7 +379,7 @@ quint32 bitRate(qint32 index)
 
 quint32 parityCode(qint32 meterPar)
 {
-    return meterPar == 0 ? 0 : quint32(meterPar + 1);
+    return meterPar == 0 ? 0 : quint32(meterPar) + 1u;
 }
 
 bool fill(CompileContext &context, QString *error)
@@ -402,13 +399,11 @@ bool fill(CompileContext &context, QString *error)
     }
     job.nodes = network.nodes;
     job.layout = MBusLayout::compute(job.nodes, MBusLayout::Mode::compiled(job.snmpAgent, job.mapType, job.settings.workingMode));
-    if (!checkVifTexts(job, error))
+    if (!checkVariables(job, error))
         return false;
-    const int limit = !job.snmpAgent ? DataAreaLimit : job.mapType == 1 ? SnmpDataAreaLimit : 0;
-    if (limit > 0 && job.layout.end > limit) {
-        *error = QStringLiteral("The M-Bus values take the data-area addresses up to %1; the data area ends at %2.")
-                     .arg(job.layout.end - 1)
-                     .arg(limit - 1);
+    const QString placed = MBusLayout::dataAreaFault(job.layout, MBusLayout::dataAreaLimit(job.snmpAgent, job.mapType));
+    if (!placed.isEmpty()) {
+        *error = placed;
         return false;
     }
     const int size = imageSize(job);

@@ -4,6 +4,7 @@
 #include <QString>
 
 #include "core/compiler/ParamBlock.h"
+#include "core/mbus/MBusLayout.h"
 #include "core/mbus/MBusNetwork.h"
 
 class CompileContext;
@@ -20,8 +21,8 @@ constexpr int NodeRecordSize = 23;
 constexpr int VariableRecordSize = 26;   // the SNMP agent gateway adds Post_Operation: 27
 constexpr int TrailerSize = 26;
 constexpr int ImageLimit = 200003;       // the bytes of the area a network image is built in
-constexpr int DataAreaLimit = 1439;      // the PROFINET gateway's data area
-constexpr int SnmpDataAreaLimit = 1024;  // the SNMP agent's data area with the "Variable" map
+constexpr int DataAreaLimit = MBusLayout::DataAreaLimit;
+constexpr int SnmpDataAreaLimit = MBusLayout::SnmpDataAreaLimit;
 constexpr int ValueListEntrySize = 48;
 constexpr int ValueListEntries = 2048;
 

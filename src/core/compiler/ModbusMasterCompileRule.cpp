@@ -179,7 +179,7 @@ bool bitFunction(quint8 functionCode)
 
 quint8 dataBytes(quint8 functionCode, qint32 nPoint)
 {
-    return quint8(bitFunction(functionCode) ? quint32(nPoint + 7) / 8u : 2u * (quint32(nPoint) & 0xFFu));
+    return quint8(bitFunction(functionCode) ? (quint32(nPoint) + 7u) / 8u : 2u * (quint32(nPoint) & 0xFFu));
 }
 
 quint8 requestFlags(const CompileTable::Row &row, bool write)

@@ -2,6 +2,7 @@
 
 #include <QDir>
 #include <QFileInfo>
+#include <QHash>
 
 #include "core/editors/EditorTexts.h"
 #include "core/shell/IntegerRule.h"
@@ -12,6 +13,7 @@ namespace {
 // Language entries of the check messages.
 namespace Txt {
 constexpr int ServerErrorRow = 528, ServerRead = 529, ServerWrite = 537;
+constexpr int ServerTab = 508;    // "SDO in Read", then "SDO in Write"
 constexpr int ClientErrorRow = 482, ClientRead = 483, ClientWrite = 492;
 constexpr int PdoErrorRow = 427, PdoReceive = 428, PdoTransmit = 439, PdoNumSync = 2005;
 constexpr int GuardErrorRow = 1711, GuardDevice = 1712, GuardTime = 1713, GuardLifeTime = 1714;
@@ -155,6 +157,50 @@ QString fileProblem(const CanopenRead<Data> &r, const QString &path, int firstTa
     return {};
 }
 
+QString hexText(qint64 value, int digits)
+{
+    return QStringLiteral("0x") + QString::number(value, 16).toUpper().rightJustified(digits, QLatin1Char('0'));
+}
+
+// Each object (index and sub-index) is served by one row of the two tables: the EDS describes
+// it once and the device answers it from one place. The rows in use, "SDO in Read" first; the
+// fault is on the later row of a pair.
+CheckFault serverObjectTwice(const SdoServerTables &t)
+{
+    struct Served {
+        int table, row;
+    };
+    QHash<qint64, Served> served;
+    const QList<SdoServerRow> *tables[] = {&t.read, &t.write};
+    for (int table = 0; table < 2; ++table) {
+        int row = 0;
+        for (const SdoServerRow &r : *tables[table]) {
+            if (!inUse(r.index))
+                break;
+            ++row;
+            const qint64 index = value(r.index);
+            const qint64 subIndex = value(r.subIndex);
+            const qint64 key = index * 256 + subIndex;
+            const auto first = served.constFind(key);
+            if (first == served.constEnd()) {
+                served.insert(key, {table, row});
+                continue;
+            }
+            CheckFault f;
+            f.table = table;
+            f.row = row;
+            f.column = 0;
+            f.message = Lang::text(Txt::ServerErrorRow) + QString::number(row) + QStringLiteral("!! [")
+                        + Lang::text(Txt::ServerTab + table) + QStringLiteral("] Index ") + hexText(index, 4)
+                        + QStringLiteral(" SubIndex ") + hexText(subIndex, 2) + QStringLiteral(" is already served by row ")
+                        + QString::number(first->row) + QStringLiteral(" of [") + Lang::text(Txt::ServerTab + first->table)
+                        + QStringLiteral("]");
+            return f;
+        }
+    }
+    return {};
+}
+
 } // namespace
 
 namespace CanopenChecks {
@@ -165,8 +211,9 @@ CheckFault sdoServer(const SdoServerTables &t, const AreaSizes &sizes)
     if (serverTable(a, t.read, Txt::ServerRead, sizes.in))
         return a.fault;
     Checker b{Txt::ServerErrorRow, 1};
-    serverTable(b, t.write, Txt::ServerWrite, sizes.out);
-    return b.fault;
+    if (serverTable(b, t.write, Txt::ServerWrite, sizes.out))
+        return b.fault;
+    return serverObjectTwice(t);
 }
 
 CheckFault sdoClient(const SdoClientTables &t, const AreaSizes &sizes)

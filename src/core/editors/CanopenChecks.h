@@ -9,7 +9,8 @@
 // tables in order and the rows in use of each in row order (rows from the first up to the
 // first row whose first cell, trimmed, is empty), and stops at the first fault. The message
 // is "Error row " + row + the text of the failed test (+ the largest valid offset for the
-// address tests), from the language table.
+// address tests), from the language table. The SDO server tables then must serve each object
+// (index and sub-index) from one row only.
 
 namespace CanopenChecks {
 

@@ -101,13 +101,34 @@ QString networkRow(int row, qint64 id, qint64 nbIn, qint64 nbOut, int *column)
     return cell < 0 ? QString() : Lang::text(Net::ErrorInRow) + QString::number(row) + Lang::text(text);
 }
 
+QString startPosition(int row, qint64 startIn, qint64 startOut)
+{
+    if (startIn <= 0xFFFF && startOut <= 0xFFFF)
+        return {};
+    const bool input = startIn > 0xFFFF;
+    return DeviceNetFiles::netFileName() + QStringLiteral(", row ") + QString::number(row)
+           + QStringLiteral(": the slave would start at ") + (input ? QStringLiteral("input") : QStringLiteral("output"))
+           + QStringLiteral(" position ") + QString::number(input ? startIn : startOut)
+           + QStringLiteral(" of the gathered data; the device counts positions up to 65535 only.");
+}
+
 CheckFault network(const QList<DNetNetRow> &rows)
 {
     CheckFault fault;
+    qint64 startIn = 0;
+    qint64 startOut = 0;
     for (int r = 0; r < rows.size(); ++r) {
         const DNetNetRow &row = rows.at(r);
         int column = -1;
-        const QString message = networkRow(r + 1, value(row.id), value(row.nbIn), value(row.nbOut), &column);
+        const qint64 nbIn = value(row.nbIn);
+        const qint64 nbOut = value(row.nbOut);
+        QString message = networkRow(r + 1, value(row.id), nbIn, nbOut, &column);
+        if (message.isEmpty()) {
+            message = startPosition(r + 1, startIn, startOut);
+            column = startIn > 0xFFFF ? 1 : 2;
+        }
+        startIn += nbIn;
+        startOut += nbOut;
         if (message.isEmpty())
             continue;
         fault.table = 0;

@@ -22,6 +22,10 @@ CheckFault network(const QList<DNetNetRow> &rowsInUse);
 // The message for row `row` (1-based) of converted values, empty when they pass; `column`
 // receives the failing cell. The compile holds the network file to the same ranges.
 QString networkRow(int row, qint64 id, qint64 nbIn, qint64 nbOut, int *column = nullptr);
+// A slave starts in the gathered data where the bytes of the rows before it end; the device
+// keeps each start in 16 bits. The message for row `row` (1-based) when its input or output
+// start lies beyond 65535, empty when both fit. The compile refuses the same rows.
+QString startPosition(int row, qint64 startIn, qint64 startOut);
 
 enum class Direction { In, Out };
 

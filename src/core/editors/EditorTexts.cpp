@@ -178,9 +178,12 @@ QString slaveByte(int slaveId, int byte)
 
 QString deviceNetOffsetOutside(const QString &direction, int slaveId, int byte, int offset, int size)
 {
+    // An array of no byte has no last offset to show.
     return QStringLiteral("Error in ") + direction + QStringLiteral("! The offset ") + QString::number(offset)
-           + QStringLiteral(" of ") + slaveByte(slaveId, byte) + QStringLiteral(" is outside the PROFINET array (0 to ")
-           + QString::number(size - 1) + QStringLiteral(").");
+           + QStringLiteral(" of ") + slaveByte(slaveId, byte)
+           + (size > 0 ? QStringLiteral(" is outside the PROFINET array (0 to ") + QString::number(size - 1)
+                             + QStringLiteral(").")
+                       : QStringLiteral(" is outside the PROFINET array, which holds no byte."));
 }
 
 QString deviceNetByteBeyondKey(const QString &direction, int slaveId, int byte, int keyBytes)

@@ -239,6 +239,11 @@ QString checkFile(const QString &path, int converterType, bool conversionShown)
             return EditorTexts::emptyKeyCell(name, Lang::text(Txt::ListTab + t), used + 1,
                                              QStringLiteral("Community_Name"));
     }
+    // The device keeps each text in 16 bytes ended by a zero: a longer text, which the window's
+    // cells do not take, would run on into the next field.
+    const QString tooLong = SnmpTrapFile::longText(r.data);
+    if (!tooLong.isEmpty())
+        return tooLong;
     return check(r.data, conversionShown).message;
 }
 

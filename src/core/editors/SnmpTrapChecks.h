@@ -37,7 +37,8 @@ struct MBusTrapRow {
 CheckFault checkMBus(const QList<MBusTrapRow> &rows);
 
 // The command-line check of SNMP_Trap.xml: the first message, or empty when the file passes
-// (a missing file passes). A file that cannot be parsed gives a message naming it.
+// (a missing file passes). A file that cannot be parsed gives a message naming it, and so does
+// a Community Name or Description longer than the device keeps (SnmpTrapFile::longText).
 // `conversionShown` as for check(): the type has the columns and its map type is 1.
 QString checkFile(const QString &path, int converterType, bool conversionShown);
 

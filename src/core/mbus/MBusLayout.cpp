@@ -42,7 +42,9 @@ int valueSize(const TVariabile &v, const Mode &mode)
         return 6;
     if ((mode.optionBits && v.ForceInteger32 == 1) || (mode.convFloat && v.Conv_Float == 1))
         return 4;
-    return qMax(0, MBusTables::dimensionSize(v.Dimension, v.Length));
+    // A length outside what the device reads is refused by the check and the compile; here it
+    // only must not carry the addresses past any bound.
+    return MBusTables::dimensionSize(v.Dimension, qBound(0, v.Length, MBusTables::MaxVariableLength));
 }
 
 Layout compute(const QList<TNodo> &nodes, const Mode &mode)
@@ -87,6 +89,20 @@ Layout compute(const QList<TNodo> &nodes, const Mode &mode)
         layout.nodes.append(out);
     }
     return layout;
+}
+
+int dataAreaLimit(bool snmpAgent, int mapType)
+{
+    return !snmpAgent ? DataAreaLimit : mapType == 1 ? SnmpDataAreaLimit : 0;
+}
+
+QString dataAreaFault(const Layout &layout, int limit)
+{
+    if (limit <= 0 || layout.end <= limit)
+        return {};
+    return QStringLiteral("The M-Bus values take the data-area addresses up to %1; the data area ends at %2.")
+        .arg(layout.end - 1)
+        .arg(limit - 1);
 }
 
 } // namespace MBusLayout

@@ -1,5 +1,6 @@
 #pragma once
 #include <QList>
+#include <QString>
 
 #include "core/mbus/MBusNetwork.h"
 
@@ -58,5 +59,13 @@ struct Layout {
 int valueSize(const TVariabile &v, const Mode &mode);
 
 Layout compute(const QList<TNodo> &nodes, const Mode &mode);
+
+constexpr int DataAreaLimit = 1439;      // the PROFINET gateway's data area
+constexpr int SnmpDataAreaLimit = 1024;  // the SNMP agent's data area with the "Variable" map
+// The data area the compiled values lie in, in bytes; 0 when they sit in SNMP slots instead.
+int dataAreaLimit(bool snmpAgent, int mapType);
+// The compile's refusal of a layout that runs past a data area of `limit` bytes (0: none),
+// empty when it fits. The project check refuses the same network.
+QString dataAreaFault(const Layout &layout, int limit);
 
 } // namespace MBusLayout

@@ -3,6 +3,7 @@
 #include <QDomElement>
 
 #include "core/mbus/MBusNetworkFile.h"
+#include "core/mbus/MBusTables.h"
 #include "core/shell/IntegerRule.h"
 #include "core/shell/LanguageIndex.h"
 #include "core/shell/LanguageTable.h"
@@ -62,10 +63,23 @@ QString checkVariable(const VariableTexts &t)
         return Lang::text(Msg::MsgStorageNumber);
     if (!inRange(t.tariff, 0, 0xFFFFF))
         return Lang::text(Msg::MsgTariff);
-    if (t.variableLength && !inRange(t.length, 0, 191))
+    if (t.variableLength && !inRange(t.length, 0, MBusTables::MaxVariableLength))
         return Lang::text(Msg::MsgLength);
     if (!inRange(t.position, 1, 100))
         return Lang::text(Msg::MsgPosition);
+    return {};
+}
+
+QString variableFault(int node, int variable, const TVariabile &v)
+{
+    const QString where = QStringLiteral("%1, node %2, variable %3: the attribute ")
+                              .arg(MBusNetworkFile::fileName())
+                              .arg(node + 1)
+                              .arg(variable + 1);
+    if (v.Dimension == MBusTables::VariableLengthIndex && (v.Length < 0 || v.Length > MBusTables::MaxVariableLength))
+        return where + QStringLiteral("\"Length\" is not a data length from 0 to %1.").arg(MBusTables::MaxVariableLength);
+    if (v.Type_Of_Data == MBusTables::TodAscii && v.VIF_ASCII.size() > MBusTables::MaxVifText)
+        return where + QStringLiteral("\"VIF_ASCII\" is longer than %1 characters.").arg(MBusTables::MaxVifText);
     return {};
 }
 
@@ -98,6 +112,14 @@ QString checkFile(const QString &path, bool snmp)
             t.length = shown(var, QStringLiteral("Length"), QStringLiteral("0"));
             t.position = shown(var, QStringLiteral("Position"), QStringLiteral("1"));
             const QString m = checkVariable(t);
+            if (!m.isEmpty())
+                return m;
+        }
+    }
+    for (int n = 0; n < model.nodes.size(); ++n) {
+        const QList<TVariabile> &variables = model.nodes.at(n).Var_List;
+        for (int v = 0; v < variables.size(); ++v) {
+            const QString m = variableFault(n, v, variables.at(v));
             if (!m.isEmpty())
                 return m;
         }

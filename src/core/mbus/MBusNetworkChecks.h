@@ -27,10 +27,15 @@ struct VariableTexts {
 };
 QString checkVariable(const VariableTexts &texts);
 
+// What the compile refuses of a variable it lays out, worded with the file, the node and the
+// variable (0-based indexes, shown from 1): a "Variable Length" value longer than the device
+// reads, an ASCII value's VIF text longer than the device stores. Empty when it passes.
+QString variableFault(int node, int variable, const TVariabile &v);
+
 // The exact message of the first fault of the project's M_Bus.xml (a missing file is fine): the file cannot be
 // read, a node address out of range or used twice with the same addressing kind, a
-// variable's storage number, tariff, length or position out of range. `snmp`: the SNMP
-// agent gateway's attributes are read.
+// variable's storage number, tariff, length or position out of range, then any variable the
+// compile would refuse (variableFault). `snmp`: the SNMP agent gateway's attributes are read.
 QString checkFile(const QString &path, bool snmp);
 
 } // namespace MBusNetworkChecks

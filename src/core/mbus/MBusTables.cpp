@@ -491,7 +491,7 @@ int dimensionSize(int dimensionIndex, int length)
     static const int sizes[] = {1, 2, 4, 8, 3, 6, 4};
     if (dimensionIndex >= 0 && dimensionIndex < 7)
         return sizes[dimensionIndex];
-    return dimensionIndex == 7 ? length : 2;
+    return dimensionIndex == VariableLengthIndex ? length : 2;
 }
 
 QString mediumText(int medium)

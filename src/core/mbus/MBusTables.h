@@ -14,6 +14,9 @@ const QStringList &functionFieldList();  // "Instantaneous Value", "Minimun Valu
 const QStringList &dimensionList();      // "8", "16", "32", "64", "24", "48", "32 Real", "Variable Length"
 const QStringList &postOperationList();  // "None", " : 10", ... " * 1000000"
 int dimensionSize(int dimensionIndex, int length);  // bytes of a dimension; "Variable Length" is `length`
+constexpr int VariableLengthIndex = 7;   // "Variable Length" in dimensionList()
+constexpr int MaxVariableLength = 191;   // the longest "Variable Length" value the device reads
+constexpr int MaxVifText = 255;          // the longest VIF text of an ASCII value the device stores
 
 // Type-of-data indexes the decoder sets (positions in typeOfDataList()).
 enum TypeOfData {

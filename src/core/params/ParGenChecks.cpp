@@ -5,8 +5,10 @@
 #include "core/descriptors/GsdmlWriter.h"
 #include "core/params/ParGenAreaBlocks.h"
 #include "core/params/ParGenForm.h"
+#include "core/params/ParGenKeys.h"
 #include "core/params/ParGenSchema.h"
 #include "core/shell/IntegerRule.h"
+#include "core/shell/LanguageIndex.h"
 #include "core/shell/LanguageTable.h"
 #include "core/shell/VariantCatalogue.h"
 
@@ -15,8 +17,9 @@ using VariantCatalogue::oneOf;
 namespace {
 
 const QString kNbIn = QStringLiteral("E_NB_IN_PROFINET");
-// The caption of the name of station ("PROFINET Name of Station").
+// The caption of the name of station ("PROFINET Name of Station", "SNMP Name of Station").
 constexpr int kStationNameCaption = 93;
+constexpr int kSnmpStationNameCaption = 864;
 const QString kNbOut = QStringLiteral("E_NB_OUT_PROFINET");
 
 // Each check returns true when it passes; the first failure is kept in `result`.
@@ -47,24 +50,36 @@ public:
         const qint64 v = num(control);
         return (v >= lo && v <= hi) || fail(textIndex, control);
     }
-    // An address 0..(the area's size - reserve), whose message ends with that upper bound. When
-    // the reserve does not fit the area at all, no address does: the message says so rather
-    // than show a negative bound.
-    bool rangeShowingTop(const QString &control, const QString &area, qint64 reserve, int textIndex)
+    // A range whose message ends with its upper bound. The bound is the size of an area (the
+    // box `area`) less the bytes `need` the value reserves from there on; an area smaller than
+    // that leaves no value at all, and the message then says how large the area must be
+    // instead of showing a bound below 0.
+    bool rangeShowingTop(const QString &control, const QString &area, qint64 need, int textIndex)
     {
-        const qint64 hi = num(area) - reserve;
-        if (hi < 0)
-            return fail(textIndex, control, noRoom(area, reserve));
+        const qint64 hi = num(area) - need;
         const qint64 v = num(control);
-        return (v >= 0 && v <= hi) || failWith(textIndex, control, hi);
+        if (v >= 0 && v <= hi)
+            return true;
+        if (hi < 0)
+            return areaTooSmall(textIndex, area, need);
+        return failWith(textIndex, control, hi);
     }
-    QString noRoom(const QString &area, qint64 reserve) const
+    // "To use <what> the Profinet needs in Input|Output at least <need> bytes", in the words of
+    // the Triggered SDO messages; `textIndex` is the range message, whose subject and
+    // "Error ...!! " prefix it keeps.
+    bool areaTooSmall(int textIndex, const QString &area, qint64 need)
     {
-        return QStringLiteral("Error PROFINET!! There is no room for this address: it needs %1 bytes and Number Bytes "
-                              "%2 is %3.")
-            .arg(reserve)
-            .arg(area == kNbIn ? QStringLiteral("IN") : QStringLiteral("OUT"))
-            .arg(num(area));
+        const QString range = Lang::text(textIndex);
+        const qsizetype mark = range.indexOf(QLatin1String("!! "));
+        const QString prefix = mark < 0 ? QString() : range.left(mark + 3);
+        qsizetype end = range.indexOf(QLatin1String(" must be between"));
+        if (end < 0)
+            end = range.size();
+        const QString subject = range.mid(prefix.size(), end - prefix.size()).trimmed();
+        return fail(textIndex, area,
+                    prefix + QStringLiteral("To use the ") + subject + QStringLiteral(" the Profinet needs in ")
+                        + (area == kNbIn ? QStringLiteral("Input") : QStringLiteral("Output"))
+                        + QStringLiteral(" at least ") + QString::number(need) + QStringLiteral(" bytes"));
     }
 
     // Four octet boxes each, then four mask boxes, then (when the gateway is used) four
@@ -123,6 +138,7 @@ public:
     bool step3();
     bool step4();
     bool stationName();
+    bool textLengths();
     bool canopen();
     bool modbusMaster();
 
@@ -215,7 +231,7 @@ bool Checker::canopen()
     if (!r.snmpAgent && ticked(QStringLiteral("CB_CANopen_ID_BAUD_Profinet"))) {
         const qint64 v = num(idBaud);
         if (nbIn < ParGenAreaBlocks::IdBaudBytes)
-            return fail(1848, idBaud, noRoom(kNbIn, ParGenAreaBlocks::IdBaudBytes));
+            return areaTooSmall(1848, kNbIn, ParGenAreaBlocks::IdBaudBytes);
         if (v < 0 || v > nbIn - ParGenAreaBlocks::IdBaudBytes) {
             // The one message with a placeholder: "%d" is replaced as text, never used as a format.
             QString message = Lang::text(1848);
@@ -367,10 +383,86 @@ bool Checker::stationName()
                                      "with \"-\"), 240 characters at most; no blanks, capitals or other signs."));
 }
 
+namespace {
+
+// The caption of a text box whose length is limited, as the window labels it (the SNMP agents
+// call their name of station "SNMP Name of Station").
+int textCaption(const QString &control, bool snmpAgent)
+{
+    namespace SC = LangIndex::SetCommunication;
+    if (control == QLatin1String("E_SNMP_Name_Of_Station") || (snmpAgent && control == QLatin1String("E_Profinet_Name_Station")))
+        return kSnmpStationNameCaption;
+    if (control.endsWith(QLatin1String("_Contact")))
+        return SC::Contact;
+    if (control.endsWith(QLatin1String("_Location")))
+        return SC::Location;
+    if (control.endsWith(QLatin1String("_User")))
+        return SC::SnmpUser;
+    if (control.endsWith(QLatin1String("_Auth_Pass")))
+        return SC::SnmpAuthority;
+    if (control.endsWith(QLatin1String("_Priv_Pass")))
+        return SC::SnmpPrivacy;
+    return kStationNameCaption;
+}
+
+} // namespace
+
+// The names and pass phrases go to fixed fields of the device, as many characters as their
+// boxes take: a longer text (read from the file; the box takes no more when typed) would be
+// cut or run into the next field. Only the boxes on screen count: the others are not compiled.
+bool Checker::textLengths()
+{
+    for (const QString &control : f.controlNames()) {
+        const int limit = f.maxLength(control);
+        if (limit <= 0 || f.kind(control) != ParGenControlKind::Edit || !f.visible(control)
+            || f.text(control).size() <= limit)
+            continue;
+        const bool snmp = VariantCatalogue::record(t).snmpAgent || control.contains(QLatin1String("SNMP"));
+        const int caption = textCaption(control, VariantCatalogue::record(t).snmpAgent);
+        const QString group = snmp ? QStringLiteral("SNMP") : QStringLiteral("PROFINET");
+        return fail(caption, control,
+                    QStringLiteral("Error ") + group + QStringLiteral("!! ") + Lang::text(caption).trimmed()
+                        + QStringLiteral(" must have at max ") + QString::number(limit) + QStringLiteral(" characters"));
+    }
+    return true;
+}
+
 ParGenCheckResult Controllo_Dati(const ParGenForm &form)
 {
     Checker c(form);
-    if (c.step1() && c.step2() && c.step3() && c.step4() && c.stationName())
+    if (c.step1() && c.step2() && c.step3() && c.step4() && c.stationName() && c.textLengths())
         return {};
     return c.result;
 }
+
+namespace ParGenChecks {
+
+ParGenCheckResult storedValues(const ParGenForm &form, const ParGenKeys &keys)
+{
+    ParGenCheckResult result;
+    for (const ParGenKey &k : ParGenSchema::keys(form.type())) {
+        const bool list = k.encoding == ParGenEncoding::Index;
+        if ((!list && k.encoding != ParGenEncoding::Switch) || !keys.has(k.key) || !form.hasControl(k.control))
+            continue;
+        // A switch is 0 or 1: the window ticks it for "1" alone, the compile reads the number.
+        const int items = list ? int(ParGenSchema::items(k.list).size()) : 2;
+        if (items == 0)
+            continue;
+        const QString text = keys.text(k.key);
+        const std::optional<qint64> v = IntegerRule::toInt64(text);
+        if (list ? v && *v >= 0 && *v < items : text == QLatin1String("0") || text == QLatin1String("1"))
+            continue;
+        result.textIndex = 0;   // no language entry: the message is built here
+        result.control = k.control;
+        // The value itself is not repeated: it may be any length.
+        result.message = QStringLiteral("Error! ParGen.xml: the value of ") + k.key
+                         + (list ? QStringLiteral(" is not a position of its list (0 to ") + QString::number(items - 1)
+                                       + QStringLiteral(")")
+                                 : QStringLiteral(" is neither 0 nor 1"))
+                         + QStringLiteral("; the window would show and save another choice than the compile takes.");
+        return result;
+    }
+    return result;
+}
+
+} // namespace ParGenChecks

@@ -259,7 +259,7 @@ int ParGenForm::maxLength(const QString &n) const
     if (!hasControl(n))
         return 0;
     if (n == QLatin1String("E_Profinet_Name_Station"))
-        return shortStationName(m_type) ? 15 : 31;
+        return shortStationName(m_type) ? 15 : VariantCatalogue::record(m_type).stationNameBytes - 1;
     if (n == QLatin1String("E_SNMP_Name_Of_Station"))
         return 15;
     if (n.endsWith(QLatin1String("_Contact")) || n.endsWith(QLatin1String("_Location")))
@@ -392,7 +392,9 @@ void ParGenForm::load(const ParGenKeys &keys)
         const QString value = keys.text(k.key);
         switch (k.encoding) {
         case ParGenEncoding::Text:
-            setText(k.control, has ? value : k.def);
+            // As stored: the name boxes fold what is typed, never what the file holds, so the
+            // check sees the name the compile writes.
+            c->text = has ? value : k.def;
             break;
         case ParGenEncoding::FixedText:
             c->text = k.def;

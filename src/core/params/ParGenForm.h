@@ -25,7 +25,8 @@ public:
     bool hasControl(const QString &name) const { return m_controls.contains(name); }
     ParGenControlKind kind(const QString &name) const;
 
-    // Edit boxes. The name-of-station boxes force lower case.
+    // Edit boxes. The name-of-station boxes force lower case on what is typed (setText); a
+    // load keeps the file's text as it stands.
     QString text(const QString &name) const;
     void setText(const QString &name, const QString &text);
     // Check boxes; the working-mode radio pair of the M-Bus types is the check

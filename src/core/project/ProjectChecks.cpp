@@ -5,16 +5,19 @@
 #include <QFileInfo>
 #include <QTemporaryDir>
 
+#include "core/descriptors/MibWriter.h"
 #include "core/editors/CanFrameChecks.h"
 #include "core/editors/SnmpTrapChecks.h"
 #include "core/editors/SnmpTrapFile.h"
 #include "core/editors/TableRegistry.h"
 #include "core/mbus/MBusNetworkChecks.h"
+#include "core/mbus/MBusNetworkFile.h"
 #include "core/params/ParGenChecks.h"
 #include "core/params/ParGenFile.h"
 #include "core/params/ParGenForm.h"
 #include "core/params/ParGenKeys.h"
 #include "core/params/SnmpMapType.h"
+#include "core/project/MBusProject.h"
 #include "core/project/ProjectAreaSizes.h"
 #include "core/project/ProjectParGen.h"
 #include "core/shell/AtomicFile.h"
@@ -43,18 +46,38 @@ AreaSizes canArea(const QString &path)
 QString recInfo(int type, const QString &path) { return CanFrameChecks::checkRecInfoFile(type, path, canArea(path)); }
 QString sendInfo(int type, const QString &path) { return CanFrameChecks::checkSendInfoFile(type, path, canArea(path)); }
 // The M-Bus network is a tree of nodes and variables, not a table: it has no registration.
+// Its values must also fit the data area the compile lays them in, with the settings of the
+// ParGen.xml beside it.
 QString mbusNetwork(int type, const QString &path)
 {
-    return MBusNetworkChecks::checkFile(path, VariantCatalogue::record(type).snmpAgent);
+    const bool snmp = VariantCatalogue::record(type).snmpAgent;
+    const QString message = MBusNetworkChecks::checkFile(path, snmp);
+    if (!message.isEmpty())
+        return message;
+    const MBusNetworkFile::ReadResult network = MBusNetworkFile::read(path, snmp);
+    if (!network.ok())
+        return {};
+    const MBusSettings settings = MBusProject::settings(type, QFileInfo(path).absolutePath());
+    return MBusLayout::dataAreaFault(MBusLayout::compute(network.nodes, settings.compiledMode()),
+                                     MBusLayout::dataAreaLimit(settings.snmpAgent, settings.mapType));
 }
 
 // The trap lists are checked as the editor shows them: the conversion columns count only when
-// the type has them and its map type is 1.
+// the type has them and its map type is 1. Where the type describes them in a MIB module, the
+// Descriptions must also make valid, distinct names of that module, by the MIB writer's rule.
 QString snmpTraps(int type, const QString &path)
 {
-    const QString parGen = QFileInfo(path).absoluteDir().filePath(kParGen);
-    const bool conversionShown = SnmpTrapFile::traits(type).conversionColumns && SnmpMapType::of(type, parGen) == 1;
-    return SnmpTrapChecks::checkFile(path, type, conversionShown);
+    const QDir folder = QFileInfo(path).absoluteDir();
+    const bool conversionShown =
+        SnmpTrapFile::traits(type).conversionColumns && SnmpMapType::of(type, folder.filePath(kParGen)) == 1;
+    const QString message = SnmpTrapChecks::checkFile(path, type, conversionShown);
+    if (!message.isEmpty() || !VariantCatalogue::hasStep(type, Step::SnmpMib))
+        return message;
+    MibWriter::Input input;
+    DescriptorResult mib = MibWriter::readProject(type, folder.path(), &input);
+    if (mib.ok)
+        mib = MibWriter::check(type, input);
+    return mib.ok ? QString() : mib.message;
 }
 bool hasTraps(int type) { return SnmpTrapFile::traits(type).hasTraps; }
 
@@ -150,7 +173,9 @@ ProjectCheckResult parGenResult(int type, const QString &projectFolder, const Pa
         result.message = loaded.error;
         return result;
     }
-    const ParGenCheckResult r = Controllo_Dati(form);
+    ParGenCheckResult r = Controllo_Dati(form);
+    if (r.ok() && keys.ok())
+        r = ParGenChecks::storedValues(form, keys);
     if (!r.ok()) {
         result.ok = false;
         result.message = r.message;

@@ -121,6 +121,9 @@ struct VariantTraits {
     CompileRule compileRule = CompileRule::None;
     bool snmpAgent = false;             // the first Set Communication group is "SNMP", not "PROFINET"
     bool shortStationName = false;      // name of station, contact and location of at most 15 characters
+    // The bytes of the device's name-of-station field where a long name is kept: the name
+    // takes one character fewer, the last byte ends it.
+    int stationNameBytes = 32;
     Brand brandId = Brand::Tornav;
     bool hasNewStep = true;             // projects can be created (else only opened)
     int codePointSize = 24;             // point size of the software code on the main and update windows

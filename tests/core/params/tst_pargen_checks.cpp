@@ -203,9 +203,9 @@ private slots:
             "Error PROFINET!! CAN Polls Address must be between 0 and 100");
         // An area that cannot hold what the address places: no negative upper bound is shown.
         row("0 diagnostic no room", 0, {"E_NB_OUT_PROFINET=5", "CB_PROFINET_En_Diagnostic=1"}, 712,
-            "Error PROFINET!! There is no room for this address: it needs 8 bytes and Number Bytes OUT is 5.");
+            "Error PROFINET!! To use the Diagnosis Address the Profinet needs in Output at least 8 bytes");
         row("24 id/baud no room", 24, {"E_NB_IN_PROFINET=1", "CB_CANopen_ID_BAUD_Profinet=1", "E_CANopen_ID_BAUD_Profinet=0"},
-            1848, "Error PROFINET!! There is no room for this address: it needs 2 bytes and Number Bytes IN is 1.");
+            1848, "Error CANopen!! To use the Address of ID Device and Baudrate the Profinet needs in Input at least 2 bytes");
         row("27 bytes out", 27, {"E_NB_OUT_PROFINET=0"}, 167, "Error PROFINET!! Number Bytes OUT must be between 1 and 1439");
         // DeviceNet, PROFIBUS.
         row("1 master id", 1, {"E_ID_DNET_Master=64"}, 168, "Error DeviceNet Master!! ID Device must be between 0 and 63");

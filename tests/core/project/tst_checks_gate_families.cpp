@@ -1,21 +1,28 @@
 #include <QDir>
 #include <QRegularExpression>
+#include <QSet>
 #include <QTemporaryDir>
 #include <QTest>
 
 #include "core/compiler/Compiler.h"
+#include "core/descriptors/EdsWriter.h"
+#include "core/descriptors/GsdWriter.h"
 #include "core/descriptors/GsdmlWriter.h"
+#include "core/descriptors/MibWriter.h"
 #include "core/editors/CanFrameFiles.h"
 #include "core/editors/ModbusMasterChecks.h"
 #include "core/editors/ModbusMasterFiles.h"
 #include "core/editors/SnmpTrapFile.h"
 #include "core/editors/TableRegistry.h"
+#include "core/params/ParGenChecks.h"
 #include "core/params/ParGenFile.h"
 #include "core/params/ParGenForm.h"
+#include "core/params/ParGenSchema.h"
 #include "core/params/SnmpMapType.h"
 #include "core/project/ProjectChecks.h"
 #include "core/shell/IntegerRule.h"
 #include "core/shell/VariantCatalogue.h"
+#include "support/TestSupport.h"
 
 // Every table file of every family, walked cell by cell: a number the compile reads, left
 // empty or given a text, is refused by the project check (the file and the row named) before
@@ -230,6 +237,11 @@ bool newProject(int type, const QString &folder, int snmpMap = 1)
 {
     ParGenForm form(type);
     form.loadDefaults();
+    // A type whose new project starts above its own area limit gets the areas it takes.
+    if (Controllo_Dati(form).control.startsWith(QLatin1String("E_NB_"))) {
+        form.setText(QStringLiteral("E_NB_IN_PROFINET"), QStringLiteral("1023"));
+        form.setText(QStringLiteral("E_NB_OUT_PROFINET"), QStringLiteral("1023"));
+    }
     const QString mapType = QStringLiteral("CB_SNMP_PROFINET_Map_Type");   // SNMP_MapType
     if (form.hasControl(mapType))
         form.setIndex(mapType, snmpMap);
@@ -267,6 +279,119 @@ bool writeFile(const TableUnderTest &t, const QString &folder, int rows, int bad
             return false;
     }
     return TableFile::write(folder + QLatin1Char('/') + t.spec.fileName, t.spec.root, t.spec.sections, all, {});
+}
+
+// The integers of a hostile file: the ends of 32 bits, the first that 64 bits cannot hold, and
+// a megabyte of digits.
+const QStringList &extremeIntegers()
+{
+    static const QStringList values{QStringLiteral("2147483647"), QStringLiteral("-2147483648"),
+                                    QStringLiteral("9223372036854775808"), QString(1 << 20, QLatin1Char('9'))};
+    return values;
+}
+
+// The megabyte of digits converts to nothing, as the 20 digits before it do; what it adds is
+// its size, which every reader of the file pays for. It is compiled where the check passes it.
+bool megabyte(const QString &value)
+{
+    return value.size() > 1000;
+}
+
+// How a value is named in a test message: a megabyte of digits by its length.
+QString shown(const QString &value)
+{
+    return value.size() > 40 ? QString::number(value.size()) + QStringLiteral(" digits") : value;
+}
+
+// A bound below 0 ("between 0 and -7") tells the user nothing they can type.
+bool showsNegativeBound(const QString &message)
+{
+    static const QRegularExpression negative(QStringLiteral("(between -?[0-9]+ and|\\b[0-9]+ to) -[0-9]"));
+    return message.contains(negative);
+}
+
+// Every description file the type has, written into the project folder: the first refusal
+// (named by its writer), empty when each was written.
+QString describe(int type, const QString &folder)
+{
+    DescriptorResult r = DescriptorResult::success();
+    if (GsdmlWriter::writesGsdml(type) && r.ok)
+        r = GsdmlWriter::write(type, folder, folder + QStringLiteral("/out.xml"));
+    if (VariantCatalogue::inFamily(Family::CANopen, type) && r.ok)
+        r = EdsWriter::write(type, folder, folder + QStringLiteral("/out.eds"), QDateTime(QDate(2024, 1, 2), QTime(3, 4)));
+    if (VariantCatalogue::hasStep(type, Step::SnmpMib) && r.ok)
+        r = MibWriter::write(type, folder, folder + QStringLiteral("/out.mib"));
+    if (GsdWriter::writesGsd(type) && r.ok)
+        r = GsdWriter::write(type, folder, folder + QStringLiteral("/out.gsd"));
+    return r.ok ? QString() : r.message;
+}
+
+// The check of the project and everything it gates: a project the check passes compiles and
+// has its description files written; whatever the check says, no message shows a bound below 0.
+// The compile also runs on what the check refuses (the command line compiles without the
+// check), unless `compileRefused` is false. The description is empty when that holds, else
+// says what failed.
+QString gateDisagreement(int type, const QString &folder, bool compileRefused)
+{
+    const ProjectCheckResult checked = ProjectChecks::run(type, folder);
+    const CompileResult compiled = checked.ok || compileRefused ? Compiler::compile(type, folder) : CompileResult{};
+    const QString described = checked.ok ? describe(type, folder) : QString();
+    if (showsNegativeBound(checked.message))
+        return QStringLiteral("check: ") + checked.message;
+    if (showsNegativeBound(compiled.message))
+        return QStringLiteral("compile: ") + compiled.message;
+    if (checked.ok && !compiled.ok)
+        return QStringLiteral("the check passes, the compile refuses: ") + compiled.message;
+    if (!described.isEmpty())
+        return QStringLiteral("the check passes, a writer refuses: ") + described;
+    return {};
+}
+
+// A type the compile and the project check serve whole.
+bool compiledType(int type)
+{
+    return VariantCatalogue::record(type).compileRule != CompileRule::None && Compiler::missingParts(type).isEmpty();
+}
+
+// The keys of the general parameters that hold a number (a list position, a switch, a count).
+bool numericKey(const ParGenKey &k)
+{
+    return IntegerRule::toInt64(k.newDef).has_value();
+}
+
+// The types whose general parameters are walked: one per compile rule, family, second group
+// and kind of first group (the others of such a set read and check their keys alike).
+QList<int> parGenTypes()
+{
+    QList<int> types;
+    QSet<QString> seen;
+    for (int type : VariantCatalogue::allTypes()) {
+        const VariantRecord &r = VariantCatalogue::record(type);
+        const QString kind = QStringLiteral("%1/%2/%3/%4")
+                                 .arg(int(r.compileRule))
+                                 .arg(int(r.family))
+                                 .arg(int(r.secondGroup))
+                                 .arg(r.snmpAgent);
+        if (compiledType(type) && !seen.contains(kind)) {
+            seen.insert(kind);
+            types.append(type);
+        }
+    }
+    return types;
+}
+
+// ParGen.xml of a new project of the type, as text, with `key` holding `value`: the new
+// project's file with the element's text replaced.
+QByteArray parGenWith(const QByteArray &parGen, const QString &key, const QString &value)
+{
+    const QByteArray open = '<' + key.toLatin1() + '>';
+    const QByteArray close = "</" + key.toLatin1() + '>';
+    QByteArray xml = parGen;
+    const qsizetype from = xml.indexOf(open);
+    const qsizetype to = xml.indexOf(close, from);
+    if (from < 0 || to < 0)
+        return {};
+    return xml.replace(from + open.size(), to - from - open.size(), value.toUtf8());
 }
 
 } // namespace
@@ -371,6 +496,81 @@ private slots:
             const bool refused = gsdmlNeedsNumber(t.spec.fileName, attribute);
             QVERIFY2(described.ok != refused, qPrintable(described.message));
             QCOMPARE(QFileInfo::exists(gsdml), !refused);
+        }
+    }
+
+    // Row 2 of 3 with each extreme integer in one numeric cell: the check refuses the file or
+    // the compile and the description writers take it, and nothing on the way overflows (the
+    // sanitized build stops at any signed overflow).
+    void extremeCellIsGated_data()
+    {
+        QTest::addColumn<int>("table");
+        QTest::addColumn<int>("section");
+        QTest::addColumn<QString>("attribute");
+        for (int t = 0; t < tables().size(); ++t) {
+            const TableFileSpec &spec = tables().at(t).spec;
+            for (int s = 0; s < spec.sections.size(); ++s) {
+                for (const TableFile::Attribute &a : spec.sections.at(s).attributes) {
+                    if (!isNumber(goodValue(spec.fileName, a.name, s, 1)))
+                        continue;
+                    QTest::addRow("%s on type %d [%s] %s", qPrintable(spec.fileName), tables().at(t).type,
+                                  qPrintable(spec.sections.at(s).element), qPrintable(a.name))
+                        << t << s << a.name;
+                }
+            }
+        }
+    }
+
+    void extremeCellIsGated()
+    {
+        QFETCH(int, table);
+        QFETCH(int, section);
+        QFETCH(QString, attribute);
+        const TableUnderTest &t = tables().at(table);
+        QTemporaryDir dir;
+        QVERIFY(newProject(t.type, dir.path(), t.snmpMap));
+        for (const QString &value : extremeIntegers()) {
+            QVERIFY(writeFile(t, dir.path(), 3, section, 1, attribute, value));
+            const QString disagreement = gateDisagreement(t.type, dir.path(), !megabyte(value));
+            QVERIFY2(disagreement.isEmpty(), qPrintable(shown(value) + QStringLiteral(": ") + disagreement));
+        }
+    }
+
+    // The same for every numeric key of the general parameters (a list position, a switch, a
+    // number typed), on a type of each kind. The megabyte of digits, whose reading is the same
+    // for every type, goes into the keys of the first PROFINET type and the first SNMP agent.
+    void extremeParGenKeyIsGated_data()
+    {
+        QTest::addColumn<int>("type");
+        QTest::addColumn<bool>("megabyteToo");
+        bool profinetTaken = false;
+        bool agentTaken = false;
+        for (int type : parGenTypes()) {
+            bool &taken = VariantCatalogue::record(type).snmpAgent ? agentTaken : profinetTaken;
+            QTest::addRow("type %d", type) << type << !taken;
+            taken = true;
+        }
+    }
+
+    void extremeParGenKeyIsGated()
+    {
+        QFETCH(int, type);
+        QFETCH(bool, megabyteToo);
+        QTemporaryDir dir;
+        QVERIFY(newProject(type, dir.path()));
+        const QString path = ParGenFile::path(dir.path());
+        const QByteArray parGen = TestSupport::readFile(path);
+        for (const ParGenKey &k : ParGenSchema::keys(type)) {
+            if (!numericKey(k))
+                continue;
+            for (const QString &value : extremeIntegers()) {
+                if (megabyte(value) && !megabyteToo)
+                    continue;
+                const QByteArray xml = parGenWith(parGen, k.key, value);
+                QVERIFY2(!xml.isEmpty() && TestSupport::writeFile(path, xml), qPrintable(k.key));
+                const QString disagreement = gateDisagreement(type, dir.path(), !megabyte(value));
+                QVERIFY2(disagreement.isEmpty(), qPrintable(k.key + QLatin1Char(' ') + shown(value) + QStringLiteral(": ") + disagreement));
+            }
         }
     }
 };

@@ -162,8 +162,8 @@ private slots:
         QTest::addColumn<int>("nbIn");
         QTest::addColumn<QString>("message");
         QTest::newRow("polls do not fit") << 20
-                                          << "Error PROFINET!! There is no room for this address: it needs 65 bytes and "
-                                             "Number Bytes IN is 20.";
+                                          << "Error PROFINET!! To use the Modbus Polls Address the Profinet needs in Input at "
+                                             "least 65 bytes";
         QTest::newRow("polls fit, the address does not") << 100
                                                          << "Error PROFINET!! Modbus Polls Address must be between 0 and 35";
         QTest::newRow("room") << 1439 << "";
