@@ -146,8 +146,8 @@ private slots:
             QCOMPARE(TestSupport::readFile(path + s), "the user's " + s.toUtf8());
     }
 
-    // A FIFO, a folder or a link to a device at the output is refused with the reason and
-    // left as it was.
+    // A FIFO, a folder or a link to a device (one of the test's own) at the output is refused
+    // with the reason and left as it was.
     void nonRegularOutputRefused_data()
     {
         QTest::addColumn<int>("type");
@@ -203,8 +203,13 @@ private slots:
             QCOMPARE(::mkfifo(QFile::encodeName(path).constData(), 0600), 0);
         if (kind == "folder")
             QVERIFY(QDir().mkdir(path));
-        if (kind == "devnull")
-            QVERIFY(QFile::link("/dev/null", path));
+        const QString device = home.filePath("null");
+        if (kind == "devnull") {
+            // Never a node of the system: one of the test's own, in its home.
+            if (!TestSupport::makeDevice(device))
+                QSKIP("device nodes cannot be made here");
+            QVERIFY(QFile::link(device, path));
+        }
         const QString before = TestSupport::fileKind(path);
         // The guard only keeps a hang from stalling the suite.
         const auto r = runCli(base(home, type) + arguments(home, args, path), 30000);
@@ -213,6 +218,8 @@ private slots:
         QCOMPARE(TestSupport::fileKind(path), before);
         if (kind == "folder")
             QCOMPARE(QDir(path).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot), QStringList());
+        if (kind == "devnull")
+            QCOMPARE(TestSupport::fileKind(device), QStringLiteral("device"));
     }
 
     // An export never replaces a file of its own project; into the project folder under a

@@ -6,6 +6,7 @@
 #include <QProcess>
 
 #include <sys/stat.h>
+#include <sys/sysmacros.h>
 
 namespace TestSupport {
 
@@ -83,6 +84,11 @@ QByteArray readFile(const QString &path)
     return f.readAll();
 }
 
+bool makeDevice(const QString &path)
+{
+    return ::mknod(QFile::encodeName(path).constData(), S_IFCHR | 0666, makedev(1, 3)) == 0;
+}
+
 QString fileKind(const QString &path)
 {
     struct stat st {};
@@ -96,6 +102,8 @@ QString fileKind(const QString &path)
         return QStringLiteral("fifo");
     if (S_ISSOCK(st.st_mode))
         return QStringLiteral("socket");
+    if (S_ISCHR(st.st_mode) || S_ISBLK(st.st_mode))
+        return QStringLiteral("device");
     return S_ISREG(st.st_mode) ? QStringLiteral("file") : QStringLiteral("other");
 }
 

@@ -41,8 +41,12 @@ CliResult runProgram(const QString &program, const QStringList &args,
 
 QByteArray readFile(const QString &path);
 bool writeFile(const QString &path, const QByteArray &bytes);
+// A device node of the test's own at `path` (the null device's numbers), so that a writer
+// that wrongly replaced a device would replace this one, never a node of the system. False
+// when the test may not make device nodes.
+bool makeDevice(const QString &path);
 // What lies at `path`, a link not followed: "none", "file", "folder", "fifo", "socket",
-// "link to TARGET" or "other".
+// "device", "link to TARGET" or "other".
 QString fileKind(const QString &path);
 
 } // namespace TestSupport

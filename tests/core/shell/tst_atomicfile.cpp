@@ -108,8 +108,12 @@ private slots:
             QCOMPARE(::bind(fd, reinterpret_cast<sockaddr *>(&address), sizeof address), 0);
             ::close(fd);
         }
-        if (kind == "devnull")
-            QVERIFY(QFile::link("/dev/null", path));
+        if (kind == "devnull") {
+            // Never a node of the system: one of the test's own, in its folder.
+            if (!TestSupport::makeDevice(dir.filePath("null")))
+                QSKIP("device nodes cannot be made here");
+            QVERIFY(QFile::link(dir.filePath("null"), path));
+        }
         if (kind == "linkdir") {
             QVERIFY(QDir().mkdir(dir.filePath("sub")));
             QVERIFY(QFile::link(dir.filePath("sub"), path));
@@ -132,6 +136,8 @@ private slots:
         QCOMPARE(entries(dir.path()), around);
         if (kind == "linkdir")
             QCOMPARE(entries(dir.filePath("sub")), QStringList());
+        if (kind == "devnull")
+            QCOMPARE(TestSupport::fileKind(dir.filePath("null")), QStringLiteral("device"));
     }
 
     // A link to a regular file is followed: the file it leads to is replaced where it lies,
