@@ -83,28 +83,42 @@ QString gsdmlName(const QTemporaryDir &home, int type, const QStringList &args)
     return files.size() == 1 ? files.first() : QString();
 }
 
-void writers()
+// The commands that write a file, each with the file it writes ("@" in place of the name: the
+// GSDML file's, which the writer composes).
+struct Writer {
+    const char *name;
+    int type;
+    const char *setup;
+    QStringList args;
+    const char *out;    // below the home
+};
+
+const QList<Writer> &allWriters()
+{
+    static const QList<Writer> list{
+        {"compile bank file", 8, "project", {"compile", "P"}, "PROJECTS/P/bin/bank1.bin"},
+        {"compile manifest", 8, "project", {"compile", "P"}, "PROJECTS/P/bank.manifest"},
+        {"export-csv", 4, "access", {"export-csv", "P", "read", "@OUT"}, "out/t.csv"},
+        {"import-csv", 4, "csv", {"import-csv", "P", "read", "@CSV"}, "PROJECTS/P/ModbusM_SetAccess.xml"},
+        {"eds", 8, "project", {"eds", "P", "@OUT", "--now", "2026-01-01T00:00"}, "out/device.eds"},
+        {"mib", 15, "project", {"mib", "P", "@OUT"}, "out/traps.mib"},
+        {"gsdml", 8, "project", {"gsdml", "P", "--date", "20260101", "--dir", "@DIR"}, "out/@"},
+        {"gsd", 3, "pargen", {"gsd", "P", "@OUT"}, "out/station.gsd"},
+        {"ParGen save", 8, "project", {"pargen", "init", "P", "--force"}, "PROJECTS/P/ParGen.xml"},
+        {"mbus-map", 10, "project", {"mbus-map", "P", "@OUT"}, "out/map.csv"},
+    };
+    return list;
+}
+
+void writerColumns()
 {
     QTest::addColumn<int>("type");
     QTest::addColumn<QString>("setup");
     QTest::addColumn<QStringList>("args");
-    QTest::addColumn<QString>("out");   // below the home; "@" in place of the name: the GSDML file's
-    QTest::newRow("compile bank file") << 8 << "project" << QStringList{"compile", "P"} << "PROJECTS/P/bin/bank1.bin";
-    QTest::newRow("compile manifest") << 8 << "project" << QStringList{"compile", "P"} << "PROJECTS/P/bank.manifest";
-    QTest::newRow("export-csv") << 4 << "access" << QStringList{"export-csv", "P", "read", "@OUT"} << "out/t.csv";
-    QTest::newRow("import-csv") << 4 << "csv" << QStringList{"import-csv", "P", "read", "@CSV"}
-                                << "PROJECTS/P/ModbusM_SetAccess.xml";
-    QTest::newRow("eds") << 8 << "project" << QStringList{"eds", "P", "@OUT", "--now", "2026-01-01T00:00"}
-                         << "out/device.eds";
-    QTest::newRow("mib") << 15 << "project" << QStringList{"mib", "P", "@OUT"} << "out/traps.mib";
-    QTest::newRow("gsdml") << 8 << "project" << QStringList{"gsdml", "P", "--date", "20260101", "--dir", "@DIR"} << "out/@";
-    QTest::newRow("gsd") << 3 << "pargen" << QStringList{"gsd", "P", "@OUT"} << "out/station.gsd";
-    QTest::newRow("ParGen save") << 8 << "project" << QStringList{"pargen", "init", "P", "--force"}
-                                 << "PROJECTS/P/ParGen.xml";
-    QTest::newRow("mbus-map") << 10 << "project" << QStringList{"mbus-map", "P", "@OUT"} << "out/map.csv";
+    QTest::addColumn<QString>("out");
 }
 
-// Fetches a row of writers() and prepares it: the output path, or empty when setting up failed.
+// Prepares a writer's row: the output path, or empty when setting up failed.
 QString prepare(const QTemporaryDir &home, int type, const QString &setup, const QStringList &args, QString out)
 {
     if (!setUp(home, type, setup) || !QDir().mkpath(home.filePath("out")))
@@ -125,7 +139,12 @@ class TestCliWriters : public QObject {
     Q_OBJECT
 private slots:
     // Files beside an output that merely look like a save's leftovers are the user's.
-    void userFilesBesideSurvive_data() { writers(); }
+    void userFilesBesideSurvive_data()
+    {
+        writerColumns();
+        for (const Writer &w : allWriters())
+            QTest::newRow(w.name) << w.type << QString(w.setup) << w.args << QString(w.out);
+    }
 
     void userFilesBesideSurvive()
     {
@@ -150,40 +169,19 @@ private slots:
     // with the reason and left as it was.
     void nonRegularOutputRefused_data()
     {
-        QTest::addColumn<int>("type");
-        QTest::addColumn<QString>("setup");
-        QTest::addColumn<QStringList>("args");
-        QTest::addColumn<QString>("out");
+        writerColumns();
         QTest::addColumn<QString>("kind");
-        // The rows of writers(), each with each kind.
-        struct Row {
-            const char *name;
-            int type;
-            const char *setup;
-            QStringList args;
-            const char *out;
-        };
-        const QList<Row> rows{
-            {"compile", 8, "project", {"compile", "P"}, "PROJECTS/P/bin/bank1.bin"},
-            {"export-csv", 4, "access", {"export-csv", "P", "read", "@OUT"}, "out/t.csv"},
-            {"import-csv", 4, "csv", {"import-csv", "P", "read", "@CSV"}, "PROJECTS/P/ModbusM_SetAccess.xml"},
-            {"eds", 8, "project", {"eds", "P", "@OUT", "--now", "2026-01-01T00:00"}, "out/device.eds"},
-            {"mib", 15, "project", {"mib", "P", "@OUT"}, "out/traps.mib"},
-            {"gsdml", 8, "project", {"gsdml", "P", "--date", "20260101", "--dir", "@DIR"}, "out/@"},
-            {"gsd", 3, "pargen", {"gsd", "P", "@OUT"}, "out/station.gsd"},
-            {"ParGen save", 8, "project", {"pargen", "init", "P", "--force"}, "PROJECTS/P/ParGen.xml"},
-            {"mbus-map", 10, "project", {"mbus-map", "P", "@OUT"}, "out/map.csv"},
-        };
         // Every writer with a FIFO; the other kinds (which the save helper's own test walks) with
         // a few writers.
-        for (const Row &r : rows) {
+        for (const Writer &w : allWriters()) {
             QStringList kinds{"fifo"};
-            if (QByteArray(r.name) == "export-csv" || QByteArray(r.name) == "gsdml")
+            const QByteArray name(w.name);
+            if (name == "export-csv" || name == "gsdml")
                 kinds << "folder";
-            if (QByteArray(r.name) == "compile" || QByteArray(r.name) == "mib")
+            if (name == "compile bank file" || name == "mib")
                 kinds << "devnull";
             for (const QString &kind : kinds)
-                QTest::addRow("%s %s", r.name, qPrintable(kind)) << r.type << QString(r.setup) << r.args << QString(r.out)
+                QTest::addRow("%s %s", w.name, qPrintable(kind)) << w.type << QString(w.setup) << w.args << QString(w.out)
                                                                   << kind;
         }
     }

@@ -56,6 +56,13 @@ BankWriteResult write(const QString &projectFolder, const QList<BankImage> &file
     }
     // From here until the new manifest is in place the set is known to be incomplete.
     const QString manifestPath = projectFolder + QLatin1Char('/') + manifestName();
+    // What is not a regular file at the manifest's place is not the program's to remove.
+    const QString refused = AtomicFile::refusal(manifestPath);
+    if (!refused.isEmpty()) {
+        result.message = QStringLiteral("The bank file could not be written: %1: %2")
+                             .arg(QDir::toNativeSeparators(manifestPath), refused);
+        return result;
+    }
     AtomicFile::removeStrayTemporaries(manifestPath);
     if (QFileInfo::exists(manifestPath) && !QFile::remove(manifestPath)) {
         result.message = QStringLiteral("The bank file could not be written: %1 cannot be replaced.")

@@ -93,9 +93,15 @@ private slots:
         QVERIFY(!plan.ok());
         QVERIFY2(plan.error.contains("not started"), qPrintable(plan.error));
 
-        // Writing the set again repairs it.
-        if (damage == "fifo")
+        // Writing the set again repairs it; a manifest that is not a regular file is not the
+        // program's to remove.
+        if (damage == "fifo") {
+            const BankWriteResult refused = BankWriter::write(dir.path(), images('c'));
+            QVERIFY(!refused.ok);
+            QVERIFY2(refused.message.contains("it is a FIFO, not a regular file"), qPrintable(refused.message));
+            QCOMPARE(TestSupport::fileKind(dir.filePath("bank.manifest")), QStringLiteral("fifo"));
             QVERIFY(QFile::remove(dir.filePath("bank.manifest")));
+        }
         QVERIFY(BankWriter::write(dir.path(), images('c')).ok);
         QCOMPARE(BankWriter::verify(dir.path(), kType8), QString());
         QVERIFY(UpdaterLaunch::plan(r, false).ok());

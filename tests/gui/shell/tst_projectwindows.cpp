@@ -28,10 +28,12 @@ private slots:
         QVERIFY(name && ok);
 
         // Each message says what a valid name is.
-        const QString rule = QStringLiteral("\nA configuration name is one folder name: not empty, without "
-                                            "/ \\ : * ? \" < > | and not \".\" or \"..\".");
+        const QString rule = QStringLiteral("\nA configuration name is one folder name: not blank, without blanks at "
+                                            "either end, without / \\ : * ? \" < > | and not \".\" or \"..\".");
         const QList<QPair<QString, QString>> cases{
             {"", "Error! Name Project is not valid" + rule},
+            {"  ", "Error! Name Project is not valid" + rule},
+            {"New1 ", "Error! Name project is not valid" + rule},
             {"Old", "Error! Name project is not valid because directory already exists" + rule},
             {"../x", "Error! Name project is not valid" + rule},
             {"a:b", "Error! Name project is not valid" + rule}};
