@@ -97,6 +97,9 @@ private slots:
         QVERIFY(r.err.contains("Command B5 - Slave ID must be between 1 and 247"));
         QCOMPARE(runCli(args(4, {"poll", "255", "disable"})).exitCode, 0);
         QCOMPARE(runCli(args(4, {"slave", "12", "enable"})).exitCode, 0);
+        // The commands do not wait for an answer; their datagrams reach the simulator when
+        // this program's event loop runs.
+        QTRY_COMPARE(m_sim->received().last().bytes, QByteArray("\xB5\x0C\x00", 3));
         const auto got = m_sim->received();
         QCOMPARE(got.at(got.size() - 2).bytes, QByteArray("\xB6\xFF\x01", 3));
         QCOMPARE(got.last().bytes, QByteArray("\xB5\x0C\x00", 3));

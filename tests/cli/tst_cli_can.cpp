@@ -41,7 +41,8 @@ private slots:
         TestSupport::writeFile(project + "/CAN_Rec_Info.xml", "<Receive_Frames_Info><row B1=\"4\" B2=\"16\"/></Receive_Frames_Info>");
         r = runCli({"--home", home.path(), "--type", "0", "check", "P"});
         QCOMPARE(r.exitCode, 1);
-        QCOMPARE(r.err.trimmed(), QByteArray("Error Byte 2!! Value have to be between 0 to 15 or none"));
+        // The process image's warning about the same row comes first; the refusal is the last line.
+        QCOMPARE(r.err.trimmed().split('\n').last(), QByteArray("Error Byte 2!! Value have to be between 0 to 15 or none"));
 
         TestSupport::writeFile(project + "/CAN_Rec_Info.xml", "<Receive_Frames_Info/>");
         r = runCli({"--home", home.path(), "--type", "0", "check", "P"});

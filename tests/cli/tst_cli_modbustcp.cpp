@@ -21,8 +21,14 @@ QString project(const QTemporaryDir &home, const QList<const char *> &files)
 {
     const QString folder = home.filePath(QStringLiteral("PROJECTS/P"));
     QDir().mkpath(folder + QStringLiteral("/bin"));
-    for (const char *f : files)
-        TestSupport::writeFile(folder + QLatin1Char('/') + QLatin1String(f), TestSupport::readFile(fixture(f)));
+    for (const char *f : files) {
+        QByteArray bytes = TestSupport::readFile(fixture(f));
+        // The SNMP agent types hold a station name of 15 characters at most, which the
+        // check enforces; the fixture's long name suits the PROFINET types only.
+        if (QByteArray(f) == "ParGen.xml")
+            bytes.replace("station-a-with-a-long-name", "station-a");
+        TestSupport::writeFile(folder + QLatin1Char('/') + QLatin1String(f), bytes);
+    }
     return folder;
 }
 

@@ -313,7 +313,8 @@ private slots:
         QFETCH(int, table);
         QFETCH(Changes, changes);
         const QStringList good = validRow(kind, table);
-        TableFile::Rows rows{good, with(good, changes)};
+        // Two server rows may not serve the same object: the first row takes sub-index 1.
+        TableFile::Rows rows{kind == Server ? with(good, {{1, "1"}}) : good, with(good, changes)};
         QList<TableFile::Rows> tables = table == 1 ? QList<TableFile::Rows>{{}, rows} : QList<TableFile::Rows>{rows, {}};
         const CheckFault fault = runCheck(kind, tables);
         QVERIFY2(fault.ok(), qPrintable(fault.message));

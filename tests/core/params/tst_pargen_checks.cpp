@@ -136,7 +136,7 @@ private slots:
         QTest::newRow("snmp version 2 ignores v3") << 15 << QStringList{"CB_PROFI_SNMP_Version=1", "CB_PROFI_SNMP_Secure_Lev=1", "E_PROFI_SNMP_Auth_Pass=1234567"};
         QTest::newRow("authority 8 after trim") << 16 << QStringList{"CB_PROFI_SNMP_Secure_Lev=1", "E_PROFI_SNMP_Auth_Pass= 12345678 "};
         QTest::newRow("hex even") << 15 << QStringList{"CB_PROFI_SNMP_Secure_Lev=2", "E_PROFI_SNMP_Auth_Pass=12345678", "CB_PROFI_SNMP_Priv_Mode=1",
-                                                       "CB_PROFI_SNMP_Priv_Pass_Hex=1", "E_PROFI_SNMP_Priv_Pass=00aaFF0102030405060708090a0b0c0d"};
+                                                       "CB_PROFI_SNMP_Priv_Pass_Hex=1", "E_PROFI_SNMP_Priv_Pass=00aaFF0102030405060708090a0b0c"};
         QTest::newRow("hex hidden: plain 16") << 15 << QStringList{"CB_PROFI_SNMP_Secure_Lev=2", "E_PROFI_SNMP_Auth_Pass=12345678",
                                                                    "CB_PROFI_SNMP_Priv_Pass_Hex=1", "E_PROFI_SNMP_Priv_Pass=xyz"};
         QTest::newRow("modbus RS485 625000") << 4 << QStringList{"CB_Serial_Modbus_Master=1", "CB_Baud_Modbus_Master=10"};
